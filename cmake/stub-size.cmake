@@ -1,0 +1,11 @@
+# Prints the stub's size against its budget; with STRICT, fails when it is over.
+file(SIZE ${STUB} size)
+math(EXPR room "${BUDGET} - ${size}")
+if(size GREATER BUDGET)
+  if(STRICT)
+    message(FATAL_ERROR "installer stub is ${size} bytes, ${BUDGET} allowed")
+  endif()
+  message(WARNING "installer stub is ${size} bytes, ${BUDGET} allowed")
+else()
+  message(STATUS "installer stub: ${size} of ${BUDGET} bytes (${room} to spare)")
+endif()

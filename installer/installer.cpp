@@ -1,0 +1,115 @@
+#include "installer/installer.h"
+
+#include "editor/editor.h"
+#include "package/extract.h"
+#include "package/package_block.h"
+#include "package/separate.h"
+#include "platform/console.h"
+#include "platform/dirs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+#include "platform/runtime.h"
+#include "screen/banner.h"
+#include "screen/console_helpers.h"
+#include "screen/fades.h"
+#include "screen/picture.h"
+#include "screen/progress.h"
+
+Text DestinationPath;
+
+namespace {
+
+template <size_t L>
+void WriteMessage(const char (&message)[L]) {
+    Text text;
+    Assign(text, message);
+    WriteHighlighted(text, 2);
+}
+
+bool HasWildcard(const Text& path) {
+    for (int i = 0; i < path.length; ++i)
+        if (path.chars[i] == '?' || path.chars[i] == '*') return true;
+    return false;
+}
+
+// The destination is taken when it is an existing directory named without
+// wildcards, or when it can be made. A plain file, or a wildcard that matches,
+// brings the field back as a failed make-directory does: extracting into it
+// could only end with a run-time report.
+bool DestinationReady() {
+    uint8_t found;
+    if (FindFirst(DestinationPath, AttributeDirectory, found) == DosOk)
+        return (found & AttributeDirectory) && !HasWildcard(DestinationPath);
+    return MakeDir(DestinationPath) == DosOk;
+}
+
+[[noreturn]] void Abort() {
+    Text temp;
+    Assign(temp, TempArchiveName);
+    Check(FileErase(temp));
+    SavePalette();
+    FadeOut();
+    ConsoleSetForeground(15);
+    ConsoleSetBackground(0);
+    ConsoleClearScreen();
+    FadeIn();
+    EndProgram(0);
+}
+
+}  // namespace
+
+void RunInstaller() {
+    SetCursorShape(CursorHidden);
+    BarPosition = {43, 8};
+    ConsoleWriteLineEnd();
+    SeparateArchive(ArchiveOffset);
+    WriteMessage("separated installation package archive from executable...");
+    ConsoleWriteLineEnd();
+    CheckArchive();
+    WriteMessage("file allocation index read...");
+
+    SavePalette();
+    FadeOut();
+    ShowScreenImage();
+    FadeIn();
+    SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, 0);
+    ConsoleSetForeground(15);
+    ConsoleSetBackground(0);
+    ConsoleMoveCursor(38, 7);
+    ConsoleWrite("destination");
+
+    TerminatorKeys enterOrEsc = {};
+    enterOrEsc.bits[13 / 8] |= 1 << (13 % 8);
+    enterOrEsc.bits[27 / 8] |= 1 << (27 % 8);
+    for (;;) {
+        SetCursorShape(CursorUnderline);
+        uint8_t key = EditField(37, 8, 43, 7, 15, 4, char(176), enterOrEsc, 1, DestinationPath);
+        if (key == 27) Abort();
+        SetCursorShape(CursorHidden);
+        Text full;
+        ExpandPath(DestinationPath, full);
+        Assign(DestinationPath, full);
+        // One trailing backslash goes, except a drive root's: a bare "C:"
+        // would mean the drive's current directory, not its root.
+        if (LastChar(DestinationPath) == '\\' && DestinationPath.length > 3) --DestinationPath.length;
+        if (DestinationReady()) break;
+    }
+
+    SetLamp(LampUserInputColumn, LampUserInputRow, LampDone, 0);
+    ShowReleaseBanner();
+    ExtractPackage(DestinationPath);
+
+    SavePalette();
+    FadeOut();
+    ConsoleClearScreen();
+    FadeIn();
+    Text information;
+    Assign(information, DestinationPath);
+    if (LastChar(information) == '\\') --information.length;
+    Append(information, "\\DOCS\\MOX-INFO.EXE");
+    Text noArguments = {};
+    RunProgram(information, noArguments);
+    SetCursorShape(CursorUnderline);
+    EndProgram(0);
+}

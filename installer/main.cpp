@@ -1,0 +1,7 @@
+#include "installer/installer.h"
+#include "platform/machine.h"
+
+int main() {
+    StartMachine();
+    RunInstaller();
+}

@@ -1,0 +1,20 @@
+// DOS directory services. The current directory is kept per drive.
+#pragma once
+#include <stdint.h>
+
+#include "platform/text.h"
+
+constexpr uint8_t AttributeDirectory = 16;
+
+// The current directory of the current drive: letter, colon, backslash, path.
+void GetCurrentDir(Text& path);
+// A leading drive letter and colon also make that drive current.
+uint16_t ChangeDir(const Text& path);
+// Makes the last component of the path; the directories before it must exist.
+uint16_t MakeDir(const Text& path);
+// Whether an entry matches the path (? and * allowed in its last component),
+// and its attribute (16 for a directory, 0 for a plain file, 1 added when it
+// is read-only).
+// With the directory attribute, directories and plain files alike match.
+// 0 when one does, 18 when none does, 3 when the path before it is missing.
+uint16_t FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute);

@@ -1,0 +1,20 @@
+// The progress bar on row 8 and the activity log on rows 14 to 18.
+#pragma once
+#include <stdint.h>
+
+#include "package/package_block.h"
+#include "platform/text.h"
+
+struct ScreenPosition {
+    uint8_t column, row;
+};
+// Where the next cell of the ProgressBar is drawn.
+extern ScreenPosition BarPosition;
+
+Text UpperText(const Text& text);
+void StartProgress();
+void ClearLogRows();
+void LogEntry(const Text& destination, const ManifestEntry& entry);
+void ShowLog();
+void AdvanceProgress(int entryNumber);
+void FinishProgress();
