@@ -1,0 +1,86 @@
+#include "package/extract.h"
+
+#include "package/decode.h"
+#include "package/package_block.h"
+#include "package/separate.h"
+#include "platform/dirs.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "screen/console_helpers.h"
+#include "screen/picture.h"
+#include "screen/progress.h"
+
+namespace {
+
+constexpr int32_t CopyBlock = 4096;
+
+// Directories are always found, made and entered from the destination, so
+// two directory entries in a row both land directly in it.
+void ExtractDirectory(const Text& destination, const Text& name) {
+    Check(ChangeDir(destination));
+    uint8_t found;
+    if (FindFirst(name, AttributeDirectory, found) != DosOk) Check(MakeDir(name));
+    Check(ChangeDir(name));
+}
+
+void ExtractFile(DosFile& archive, const Text& name, int32_t size) {
+    static uint8_t buffer[CopyBlock];
+    DosFile output;
+    Check(FileCreate(output, name, 1));
+    // The test follows the block, so an empty file makes one pass of 0 bytes.
+    int32_t copied = 0;
+    do {
+        int32_t remaining = size - copied;
+        int32_t block = remaining < CopyBlock ? remaining : CopyBlock;
+        Check(FileRead(archive, buffer, block));
+        Check(FileWrite(output, buffer, block));
+        copied += block;
+    } while (copied != size);
+    Check(FileClose(output));
+    if (LastChar(name) == '_') {
+        Text decodedName;
+        Assign(decodedName, name);
+        decodedName.chars[decodedName.length - 1] = 'C';
+        DecodeWordEntry(name, decodedName);
+    }
+}
+
+}  // namespace
+
+void ExtractPackage(Text destination) {
+    SetLamp(LampPathCreationColumn, LampPathCreationRow, LampActive, 0);
+    SetLamp(LampUnpackingColumn, LampUnpackingRow, LampActive, 0);
+    StartProgress();
+    Text tempName;
+    Assign(tempName, TempArchiveName);
+    DosFile archive;
+    Check(FileOpen(archive, tempName, 1));
+    Text startDirectory;
+    GetCurrentDir(startDirectory);
+    Check(ChangeDir(destination));
+    ClearLogRows();
+    for (int n = 1; n <= ManifestEntries; ++n) {
+        const ManifestEntry& entry = PackageData.manifest[n - 1];
+        destination = UpperText(destination);
+        LogEntry(destination, entry);
+        Text name;
+        Assign(name, entry.name);
+        if (entry.kind == EntryDirectory)
+            ExtractDirectory(destination, name);
+        else
+            ExtractFile(archive, name, entry.size);
+        AdvanceProgress(n);
+    }
+    FinishProgress();
+    SetLamp(LampErasingTempColumn, LampErasingTempRow, LampDone, 0);
+    Check(FileClose(archive));
+    Check(ChangeDir(startDirectory));
+    Check(FileErase(tempName));
+    SetLamp(LampPathCreationColumn, LampPathCreationRow, LampDone, 0);
+    SetLamp(LampUnpackingColumn, LampUnpackingRow, LampDone, 0);
+    SetLamp(LampDoneColumn, LampDoneRow, LampActive, 0);
+    while (!KeyPressed()) {
+    }
+    ReadKey();
+}

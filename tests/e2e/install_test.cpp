@@ -1,0 +1,292 @@
+// Whole runs of packed installers in the headless console.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
+
+#include "harness.h"
+#include "package/package_block.h"
+
+namespace {
+
+constexpr char InfoProgram[] = "#!/bin/sh\necho ran >\"$0.ran\"\n";
+
+// A C: drive with a start folder WORK and a release of the test's own in it.
+struct Machine {
+    fs::path root = MakeTempDir("drive");
+    fs::path work = root / "WORK";
+    fs::path sources = MakeTempDir("src");
+    fs::path installer = work / "INSTALL.EXE";
+    std::map<std::string, std::string> files;  // entry name -> bytes
+
+    Machine() { fs::create_directories(work); }
+    ~Machine() {
+        fs::remove_all(root);
+        fs::remove_all(sources);
+    }
+
+    std::string FileEntry(const std::string& name, const std::string& bytes) {
+        fs::path source = sources / (name + ".src");
+        WriteFile(source, bytes);
+        files[name] = bytes;
+        return name + "=" + source.string();
+    }
+
+    // Files of 0, 4,096, 4,097 and 10,000 bytes, a word-encoded entry, DOCS.
+    void PackRelease(const std::string& screen = "") {
+        std::string allBytes;
+        for (int i = 0; i < 3000; ++i) allBytes += char(i * 7 % 256);
+        Pack(installer,
+             {FileEntry("EMPTY.DAT", ""), FileEntry("BLOCK.DAT", PatternBytes(4096, 1)),
+              FileEntry("WORDS.DA_", allBytes), "DOCS/", FileEntry("BIG.DAT", PatternBytes(10000, 2)),
+              FileEntry("NEXT.DAT", PatternBytes(4097, 3)), FileEntry("README.TXT", "read me\r\n"),
+              FileEntry("MOX-INFO.EXE", InfoProgram)},
+             "TESTREL", screen);
+    }
+
+    RunResult Run(const std::string& keys, const std::string& drives = "") {
+        return RunInstaller({installer, work, keys, drives, root});
+    }
+
+    // The archive as the installer carries it.
+    std::string Archive() const { return ReadFile(installer).substr(ArchiveOffset); }
+
+    void ExpectReleaseIn(const fs::path& dest) const {
+        EXPECT_EQ(ReadFile(dest / "EMPTY.DAT"), "");
+        EXPECT_EQ(ReadFile(dest / "BLOCK.DAT"), files.at("BLOCK.DAT"));
+        EXPECT_EQ(ReadFile(dest / "WORDS.DAC"), files.at("WORDS.DA_"));
+        EXPECT_FALSE(fs::exists(dest / "WORDS.DA_"));
+        EXPECT_FALSE(fs::exists(dest / "TEMPUNP.TMP"));
+        EXPECT_TRUE(fs::is_directory(dest / "DOCS"));
+        EXPECT_EQ(ReadFile(dest / "DOCS" / "BIG.DAT"), files.at("BIG.DAT"));
+        EXPECT_EQ(ReadFile(dest / "DOCS" / "NEXT.DAT"), files.at("NEXT.DAT"));
+        EXPECT_EQ(ReadFile(dest / "DOCS" / "README.TXT"), files.at("README.TXT"));
+        EXPECT_EQ(ReadFile(dest / "DOCS" / "MOX-INFO.EXE"), InfoProgram);
+        EXPECT_TRUE(fs::exists(dest / "DOCS" / "MOX-INFO.EXE.ran")) << "the information program did not run";
+    }
+};
+
+std::vector<std::string> Listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(entry.path(), dir));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+TEST(Installer, EmptyKeyScriptLeavesAByteExactTempArchiveAndEndsAtTheFirstKeyRead) {
+    Machine m;
+    m.PackRelease();
+    RunResult r = m.Run("");
+    EXPECT_EQ(r.exitCode, 254);
+    EXPECT_NE(r.err.find("out of keys"), std::string::npos);
+    EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), m.Archive());
+}
+
+TEST(Installer, EscAtTheFirstPromptErasesTheTempArchiveAndLeavesAClearedScreen) {
+    Machine m;
+    m.PackRelease();
+    auto before = Listing(m.root);
+    RunResult r = m.Run("{Esc}");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Listing(m.root), before);
+    const Snapshot& end = r.Last();
+    EXPECT_EQ(end.event, "exit");
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) {
+            ASSERT_EQ(end.Char(column, row), ' ');
+            ASSERT_EQ(end.Attr(column, row), 15);
+        }
+    EXPECT_EQ(end.cursorColumn, 1);
+    EXPECT_EQ(end.cursorRow, 1);
+    EXPECT_EQ(end.retraces, 256);
+    EXPECT_EQ(Lower(end.palette), StandardPalette());
+}
+
+TEST(Installer, EscInOverwriteModeEndsWithABlockCursor) {
+    Machine m;
+    m.PackRelease();
+    RunResult r = m.Run("{Ins}{Esc}");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.Last().cursorStart, 0);
+    EXPECT_EQ(r.Last().cursorEnd, 7);
+}
+
+TEST(Installer, AnEmptyArchiveEndsAfterTheFirstMessage) {
+    Machine m;
+    Pack(m.installer, {m.FileEntry("A", ""), m.FileEntry("B", ""), m.FileEntry("C", ""), "DOCS/", m.FileEntry("D", ""),
+                       m.FileEntry("E", ""), m.FileEntry("F", ""), m.FileEntry("MOX-INFO.EXE", "")});
+    RunResult r = m.Run("");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
+    EXPECT_EQ(fs::file_size(m.work / "TEMPINST.MOX"), 0u);
+    const Snapshot& end = r.Last();
+    // The line end of the start moves the message to row 2; initials in light green.
+    EXPECT_EQ(end.Text(1, 2, 10), "separated ");
+    EXPECT_EQ(end.Attr(1, 2), 10);
+    EXPECT_EQ(end.Attr(2, 2), 2);
+    EXPECT_EQ(end.Attr(11, 2), 10);
+    EXPECT_EQ(end.Text(1, 3, 4), "    ") << "the second message must not be shown";
+    EXPECT_EQ(end.cursorStart & 0x20, 0x20) << "the cursor stays hidden";
+}
+
+TEST(Installer, AShortInstallerEndsWithReadPastEndAtAFixedLocation) {
+    Machine m;
+    m.PackRelease();
+    std::string bytes = ReadFile(m.installer);
+    WriteFile(m.installer, bytes.substr(0, ArchiveOffset - 100));
+    chmod(m.installer.c_str(), 0755);
+    RunResult first = m.Run("");
+    RunResult second = m.Run("");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(first.out, match, std::regex("Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+        << first.out;
+    EXPECT_EQ(first.exitCode, 100);
+    EXPECT_EQ(first.out, second.out) << "the location must not change between runs";
+    EXPECT_EQ(fs::file_size(m.work / "TEMPINST.MOX"), 0u);
+}
+
+TEST(Installer, RunsFromAWriteProtectedDrive) {
+    Machine m;
+    fs::path media = MakeTempDir("media");
+    m.installer = media / "INSTALL.EXE";
+    m.PackRelease();
+    chmod(m.installer.c_str(), 0555);
+    RunResult r = RunInstaller({m.installer, m.work, "{Esc}", "C=" + m.root.string() + ",D=" + media.string() + ":ro", {}});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    fs::remove_all(media);
+}
+
+TEST(Installer, AFullRunWritesEveryEntryWhereTheManifestPutsIt) {
+    Machine m;
+    m.PackRelease();
+    RunResult r = m.Run("c:\\dest{Enter}{Enter}{Enter}");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    m.ExpectReleaseIn(m.root / "DEST");
+    EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX"));
+    // The final snapshot: the screen cleared in blinking light red on black.
+    const Snapshot& end = r.Last();
+    EXPECT_EQ(end.Attr(1, 1), 140);
+    EXPECT_EQ(end.Attr(80, 25), 140);
+    EXPECT_EQ(end.cursorColumn, 1);
+    EXPECT_EQ(end.cursorRow, 1);
+    EXPECT_EQ(end.cursorStart, 6);
+    EXPECT_EQ(end.cursorEnd, 7);
+    EXPECT_EQ(end.retraces, 256);
+    EXPECT_EQ(Lower(end.palette), StandardPalette());
+
+    // Installing again over the same tree gives the same tree.
+    auto tree = Listing(m.root / "DEST");
+    RunResult again = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
+    ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
+    EXPECT_EQ(Listing(m.root / "DEST"), tree);
+    m.ExpectReleaseIn(m.root / "DEST");
+}
+
+TEST(Installer, EnterOnAnEmptyFieldInstallsIntoTheStartDirectory) {
+    Machine m;
+    m.PackRelease();
+    RunResult r = m.Run("{Enter}{Enter}{Enter}");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    m.ExpectReleaseIn(m.work);
+    EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX"));
+}
+
+TEST(Installer, ADestinationOnAnotherDriveInstallsThere) {
+    Machine m;
+    m.PackRelease();
+    fs::path other = MakeTempDir("d");
+    RunResult r = RunInstaller({m.installer, m.work, "d:\\games{Enter}{Enter}{Enter}",
+                                "C=" + m.root.string() + ",D=" + other.string(), {}});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    m.ExpectReleaseIn(other / "GAMES");
+    EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX"));
+    fs::remove_all(other);
+}
+
+TEST(Installer, AnArchiveShorterThanTheManifestEndsWithReadPastEnd) {
+    Machine m;
+    m.PackRelease();
+    std::string bytes = ReadFile(m.installer);
+    WriteFile(m.installer, bytes.substr(0, bytes.size() - 50));
+    RunResult r = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
+    EXPECT_EQ(r.exitCode, 100);
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("^Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$")))
+        << r.out;
+    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
+}
+
+TEST(Installer, APlainFileWhereADirectoryEntryGoesEndsWithTheReport) {
+    Machine m;
+    m.PackRelease();
+    fs::create_directories(m.root / "DEST");
+    WriteFile(m.root / "DEST" / "DOCS", "not a directory");
+    RunResult r = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("^Runtime error 003 at ")));
+    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
+}
+
+TEST(Installer, ADestinationThatNamesAPlainFileOrAWildcardBringsTheFieldBack) {
+    Machine m;
+    m.PackRelease();
+    WriteFile(m.root / "PLAIN", "x");
+    // Each refused destination shows the field again; Esc then ends cleanly.
+    for (std::string typed : {"C:\\PLAIN", "C:\\WOR*"}) {
+        RunResult r = m.Run(typed + "{Enter}{Esc}");
+        EXPECT_EQ(r.exitCode, 0) << typed << r.out;
+        ASSERT_GE(r.snapshots.size(), 2u);
+        const Snapshot& again = r.snapshots[r.snapshots.size() - 2];
+        EXPECT_EQ(again.Text(37, 8, int(typed.size())), typed) << "the expanded path is shown for correction";
+        EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX"));
+    }
+}
+
+TEST(Installer, AMissingParentBringsTheFieldBackWithTheExpandedPath) {
+    Machine m;
+    m.PackRelease();
+    RunResult r = m.Run("new\\sub{Enter}{Esc}");
+    EXPECT_EQ(r.exitCode, 0);
+    const Snapshot& again = r.snapshots[r.snapshots.size() - 2];
+    EXPECT_EQ(again.Text(37, 8, 16), "C:\\WORK\\NEW\\SUB" + std::string(1, char(176)));
+    EXPECT_FALSE(fs::exists(m.root / "WORK" / "NEW"));
+}
+
+TEST(Installer, AWriteProtectedDestinationBringsTheFieldBack) {
+    Machine m;
+    m.PackRelease();
+    fs::path media = MakeTempDir("ro");
+    RunResult r = RunInstaller({m.installer, m.work, "E:\\NEW{Enter}{Esc}",
+                                "C=" + m.root.string() + ",E=" + media.string() + ":ro", {}});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(fs::is_empty(media));
+    EXPECT_EQ(r.snapshots[r.snapshots.size() - 2].Text(37, 8, 6), "E:\\NEW");
+    fs::remove_all(media);
+}
+
+TEST(Installer, CtrlBreakAtTheFieldEndsWith255AndTheBreakNotice) {
+    Machine m;
+    m.PackRelease();
+    RunResult r = m.Run("ab{Break}");
+    EXPECT_EQ(r.exitCode, 255);
+    EXPECT_NE(r.out.find("^C"), std::string::npos);
+    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX")) << "no clean-up runs";
+}
+
+TEST(Installer, AnExtendedKeyAtTheBannerEndsTheFinalWaitAtOnce) {
+    Machine m;
+    m.PackRelease();
+    RunResult r = m.Run("C:\\DEST{Enter}{F1}");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    m.ExpectReleaseIn(m.root / "DEST");
+}
+
+}  // namespace
