@@ -1,0 +1,99 @@
+// What an end user meets when the machine gets in the way: full and
+// write-protected disks, drives that are not ready, a temporary archive that
+// cannot be replaced.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <regex>
+
+#include "harness.h"
+
+namespace {
+
+// A tiny file system, so that a disk fills up; needs root.
+struct SmallDisk {
+    fs::path dir = MakeTempDir("small");
+    bool mounted = false;
+    explicit SmallDisk(const char* size) {
+        mounted = geteuid() == 0 && mount("tmpfs", dir.c_str(), "tmpfs", 0, size) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) umount(dir.c_str());
+        fs::remove_all(dir);
+    }
+};
+
+struct Faults : ::testing::Test {
+    fs::path root = MakeTempDir("faults");
+    fs::path work = root / "WORK";
+    fs::path installer = root / "INSTALL.EXE";
+    void SetUp() override {
+        fs::create_directories(work);
+        std::vector<std::string> entries;
+        const char* names[] = {"A.DAT", "B.DAT", "C.DAT", "DOCS/", "D.DAT", "E.DAT", "F.DAT", "MOX-INFO.EXE"};
+        for (const char* name : names) {
+            std::string n = name;
+            if (n.back() == '/') {
+                entries.push_back(n);
+                continue;
+            }
+            WriteFile(root / ("src-" + n), PatternBytes(60000, unsigned(n[0])));
+            entries.push_back(n + "=" + (root / ("src-" + n)).string());
+        }
+        Pack(installer, entries);
+    }
+    void TearDown() override { fs::remove_all(root); }
+    static bool IsReport(const RunResult& r, int number) {
+        char text[32];
+        std::snprintf(text, sizeof text, "^Runtime error %03d at ", number);
+        return std::regex_search(r.out, std::regex(text)) && r.exitCode == number;
+    }
+};
+
+TEST_F(Faults, AFullDiskDuringTheSeparationEndsWithDiskFull) {
+    SmallDisk disk("size=64k");
+    if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small file system";
+    RunResult r = RunInstaller({installer, disk.dir, "", "C=" + root.string() + ",D=" + disk.dir.string(), {}});
+    EXPECT_TRUE(IsReport(r, 101)) << r.out;
+    EXPECT_TRUE(fs::exists(disk.dir / "TEMPINST.MOX")) << "nothing is cleaned up";
+}
+
+TEST_F(Faults, AFullDiskDuringTheExtractionEndsWithDiskFullAndKeepsWhatWasWritten) {
+    SmallDisk disk("size=128k");
+    if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small file system";
+    RunResult r = RunInstaller(
+        {installer, work, "D:\\{Enter}{Enter}{Enter}", "C=" + root.string() + ",D=" + disk.dir.string(), {}});
+    EXPECT_TRUE(IsReport(r, 101)) << r.out;
+    EXPECT_TRUE(fs::exists(work / "TEMPINST.MOX"));
+    EXPECT_EQ(ReadFile(disk.dir / "A.DAT"), ReadFile(root / "src-A.DAT"));
+}
+
+TEST_F(Faults, ANotReadyOrWriteProtectedDestinationBringsTheFieldBack) {
+    fs::path media = MakeTempDir("media");
+    for (std::string drives : {",N=" + (root / "MISSING").string(), ",N=" + media.string() + ":ro"}) {
+        RunResult r = RunInstaller({installer, work, "N:\\GAME{Enter}{Esc}", "C=" + root.string() + drives, {}});
+        EXPECT_EQ(r.exitCode, 0) << drives << r.out;
+        EXPECT_EQ(r.snapshots.at(r.snapshots.size() - 2).Text(37, 8, 7), "N:\\GAME") << drives;
+        EXPECT_FALSE(fs::exists(work / "TEMPINST.MOX"));
+    }
+    EXPECT_TRUE(fs::is_empty(media));
+    fs::remove_all(media);
+}
+
+TEST_F(Faults, AStartDirectoryOnAWriteProtectedDriveEndsWithWriteProtected) {
+    RunResult r = RunInstaller({installer, work, "", "C=" + root.string() + ":ro", {}});
+    EXPECT_TRUE(IsReport(r, 150)) << r.out;
+    EXPECT_FALSE(fs::exists(work / "TEMPINST.MOX"));
+}
+
+TEST_F(Faults, AReadOnlyTempArchiveIsNotReplaced) {
+    WriteFile(work / "TEMPINST.MOX", "keep me");
+    chmod((work / "TEMPINST.MOX").c_str(), 0444);
+    RunResult r = RunInstaller({installer, work, "", "", root});
+    EXPECT_TRUE(IsReport(r, 5)) << r.out;
+    EXPECT_EQ(ReadFile(work / "TEMPINST.MOX"), "keep me");
+}
+
+}  // namespace
