@@ -5,6 +5,7 @@
 #include "platform/frontend.h"
 
 uint8_t ScreenMemory[ScreenBytes];
+bool WholeScreenChanged;
 
 namespace {
 
@@ -71,6 +72,10 @@ void ConsoleWriteChar(char c) { ConsoleWrite(&c, 1); }
 
 void ConsoleWrite(const char* chars, int count) {
     CheckBreak();
+    ConsoleWriteUnchecked(chars, count);
+}
+
+void ConsoleWriteUnchecked(const char* chars, int count) {
     for (int i = 0; i < count; ++i) Put(chars[i]);
     ActiveFrontEnd->written(chars, count);
     ActiveFrontEnd->changed();
@@ -78,6 +83,10 @@ void ConsoleWrite(const char* chars, int count) {
 
 void ConsoleWriteLineEnd() {
     CheckBreak();
+    ConsoleWriteLineEndUnchecked();
+}
+
+void ConsoleWriteLineEndUnchecked() {
     cursorColumn = 1;
     NextRow();
     ActiveFrontEnd->written(nullptr, 0);
@@ -91,5 +100,6 @@ void ConsoleClearScreen() {
         ScreenMemory[2 * i + 1] = attribute;
     }
     cursorColumn = cursorRow = 1;
+    WholeScreenChanged = true;
     ActiveFrontEnd->changed();
 }

@@ -9,6 +9,10 @@
 extern uint8_t ColourRegisters[256][3];  // red, green, blue, 0-63
 extern uint8_t CursorStartLine, CursorEndLine;  // as last set through the BIOS
 extern uint32_t RetracesBegun;
+// Set at a write to a colour register and at a clear of the screen, the
+// changes that only a whole-screen picture makes; the terminal console then
+// leaves the command line for a screen of its own. A front end clears it.
+extern bool WholeScreenChanged;
 
 // The keyboard buffer (keyboard.cpp). A front end pushes the codes of the keys
 // it takes in: an extended key as 0 and then its scan code.
@@ -54,6 +58,11 @@ extern const FrontEnd TerminalFrontEnd;
 // cannot run (the terminal console without a terminal).
 bool HeadlessStart();
 bool TerminalStart();
+
+// Console output that leaves a pending Ctrl-Break alone, for the notices
+// written as the program ends.
+void ConsoleWriteUnchecked(const char* chars, int count);
+void ConsoleWriteLineEndUnchecked();
 
 // Ends the program: the front end's end, then the process exit (runtime.cpp).
 [[noreturn]] void EndWithNotice(uint8_t exitCode, const char* notice, int length);

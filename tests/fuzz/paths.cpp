@@ -1,5 +1,6 @@
 // Path expansion never climbs above a drive's root, stays a full path, and
 // expanding an expanded path changes nothing.
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>

@@ -1,0 +1,277 @@
+// How DOS names meet host names: matching without regard to case, upper-case
+// creation, wildcards, the drives and their current directories, and the
+// walls of a drive that neither ".." nor a symbolic link gets through.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "dos_machine.h"
+#include "platform/dirs.h"
+#include "platform/drives.h"
+#include "platform/files.h"
+
+namespace {
+
+std::string CurrentDir() {
+    Text path;
+    GetCurrentDir(path);
+    return S(path);
+}
+
+std::string ReadDos(const std::string& name) {
+    DosFile file;
+    int32_t size;
+    char buffer[256];
+    if (FileOpenForReading(file, T(name), 1) || FileSize(file, size) || size > 256 || FileRead(file, buffer, size))
+        return "(cannot read " + name + ")";
+    FileClose(file);
+    return std::string(buffer, size);
+}
+
+uint16_t OpenRead(const std::string& name) {
+    DosFile file;
+    uint16_t error = FileOpenForReading(file, T(name), 1);
+    if (!error) error = FileClose(file);
+    return error;
+}
+
+uint16_t Create(const std::string& name) {
+    DosFile file;
+    uint16_t error = FileCreate(file, T(name), 1);
+    if (!error) error = FileClose(file);
+    return error;
+}
+
+// C: is base/C with base/C/WORK the start directory.
+class Names : public testing::Test {
+protected:
+    TempFolder base;
+    fs::path work = base / "C/WORK";
+    void Start(const std::string& more = "") {
+        fs::create_directories(work);
+        std::string setting = "C=" + (base / "C").string() + more;
+        ASSERT_TRUE(StartDrives(setting.c_str(), work.c_str()));
+    }
+};
+
+struct MatchCase {
+    const char* name;
+    std::vector<std::string> hostFiles;  // each holds its own name
+    std::string dosName;
+    std::string expectedHostFile;
+};
+
+class Matching : public Names, public testing::WithParamInterface<MatchCase> {};
+
+TEST_P(Matching, FindsTheHostFileWithoutRegardToCase) {
+    Start();
+    for (auto& name : GetParam().hostFiles) {
+        fs::create_directories((work / name).parent_path());
+        WriteHostFile(work / name, name);
+    }
+    EXPECT_EQ(ReadDos(GetParam().dosName), GetParam().expectedHostFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Matching,
+    testing::Values(MatchCase{"LowerHostName", {"readme.txt"}, "README.TXT", "readme.txt"},
+                    MatchCase{"MixedCaseBothSides", {"ReadMe.Txt"}, "rEADmE.tXT", "ReadMe.Txt"},
+                    MatchCase{"DirectoryOnTheWay", {"docs/info.txt"}, "Docs\\Info.TXT", "docs/info.txt"},
+                    MatchCase{"NameLongerThanDos", {"a-long-name-of-many.letters"}, "A-LONG-NAME-OF-MANY.LETTERS",
+                              "a-long-name-of-many.letters"},
+                    MatchCase{"UpperCaseSpellingFirst", {"abc.txt", "ABC.TXT"}, "abc.txt", "ABC.TXT"}),
+    [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+struct CreateCase {
+    const char* name;
+    std::function<uint16_t()> operation;
+    std::string expectedNames;
+};
+
+class Creating : public Names, public testing::WithParamInterface<CreateCase> {};
+
+TEST_P(Creating, SpellsNewNamesInUpperCase) {
+    Start();
+    WriteHostFile(work / "old.txt", "old");
+    ASSERT_EQ(GetParam().operation(), 0);
+    EXPECT_EQ(HostNames(work), GetParam().expectedNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Creating,
+    testing::Values(CreateCase{"File", [] { return Create("new.txt"); }, "NEW.TXT old.txt"},
+                    CreateCase{"Directory", [] { return MakeDir(T("sub")); }, "SUB old.txt"},
+                    CreateCase{"DirectoryWithBackslash", [] { return MakeDir(T("sub\\")); }, "SUB old.txt"},
+                    CreateCase{"RenameTarget", [] { return FileRename(T("old.txt"), T("renamed.txt")); },
+                               "RENAMED.TXT"},
+                    CreateCase{"ExistingNameKept", [] { return Create("OLD.TXT"); }, "old.txt"}),
+    [](const testing::TestParamInfo<CreateCase>& info) { return std::string(info.param.name); });
+
+struct FindCase {
+    const char* name;
+    std::string pattern;
+    uint8_t attribute;
+    uint16_t expectedError;
+    uint8_t expectedFound;
+};
+
+class Finding : public Names, public testing::WithParamInterface<FindCase> {};
+
+TEST_P(Finding, MatchesNamesAndAttributes) {
+    Start();
+    fs::create_directories(work / "DIR");
+    WriteHostFile(work / "file.txt", "");
+    WriteHostFile(work / "RO.TXT", "");
+    chmod((work / "RO.TXT").c_str(), 0444);
+    WriteHostFile(work / "NOEXT", "");
+    uint8_t found = 0xEE;
+    EXPECT_EQ(FindFirst(T(GetParam().pattern), GetParam().attribute, found), GetParam().expectedError);
+    if (GetParam().expectedError == 0) EXPECT_EQ(found, GetParam().expectedFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Finding,
+                         testing::Values(FindCase{"PlainFile", "FILE.TXT", 16, 0, 0},
+                                         FindCase{"ReadOnlyFile", "RO.TXT", 16, 0, 1},
+                                         FindCase{"Directory", "dir", 16, 0, 16},
+                                         FindCase{"PlainFilesOnlyWithoutDirAttribute", "D*.*", 0, 18, 0},
+                                         FindCase{"StarInExtension", "F*.T*", 0, 0, 0},
+                                         FindCase{"QuestionMarks", "?IL?.TXT", 0, 0, 0},
+                                         FindCase{"QuestionMarksPastTheEnd", "FILE????.TXT", 0, 0, 0},
+                                         FindCase{"StarAloneWantsNoExtension", "F*", 16, 18, 0},
+                                         FindCase{"StarAloneFindsNameWithout", "NO*", 16, 0, 0},
+                                         FindCase{"BareDriveIsCurrentDir", "C:", 16, 0, 16},
+                                         FindCase{"DriveRoot", "C:\\", 16, 0, 16},
+                                         FindCase{"DriveRootIsNoPlainFile", "C:\\", 0, 18, 0},
+                                         FindCase{"TrailingBackslashOnFile", "FILE.TXT\\", 16, 3, 0}),
+                         [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Names, EveryDriveKeepsItsOwnCurrentDirectory) {
+    fs::create_directories(base / "D/TOOLS/BIN");
+    Start(",D=" + (base / "D").string());
+    EXPECT_EQ(CurrentDir(), "C:\\WORK");
+    ASSERT_EQ(ChangeDir(T("d:\\tools")), 0);
+    EXPECT_EQ(CurrentDir(), "D:\\TOOLS");
+    ASSERT_EQ(ChangeDir(T("BIN")), 0);
+    EXPECT_EQ(CurrentDir(), "D:\\TOOLS\\BIN");
+    ASSERT_EQ(ChangeDir(T("C:")), 0);
+    EXPECT_EQ(CurrentDir(), "C:\\WORK");
+    EXPECT_EQ(ChangeDir(T("D:\\NOPE")), 3);
+    EXPECT_EQ(CurrentDir(), "C:\\WORK") << "a failed change moved the current drive";
+    // A path on another drive without a backslash starts in that drive's directory.
+    ASSERT_EQ(Create("D:X.TXT"), 0);
+    EXPECT_TRUE(fs::exists(base / "D/TOOLS/BIN/X.TXT"));
+    ASSERT_EQ(ChangeDir(T("D:\\")), 0);
+    EXPECT_EQ(CurrentDir(), "D:\\");
+}
+
+TEST_F(Names, DotDotStopsAtTheDriveRoot) {
+    Start();
+    WriteHostFile(base / "OUTSIDE.TXT", "outside");
+    ASSERT_EQ(ChangeDir(T("..\\..\\..")), 0);
+    EXPECT_EQ(CurrentDir(), "C:\\");
+    EXPECT_EQ(OpenRead("..\\OUTSIDE.TXT"), 2);
+    ASSERT_EQ(Create("WORK\\..\\..\\..\\ESCAPE.TXT"), 0);
+    EXPECT_TRUE(fs::exists(base / "C/ESCAPE.TXT"));
+    EXPECT_FALSE(fs::exists(base / "ESCAPE.TXT"));
+}
+
+struct LinkCase {
+    const char* name;
+    std::function<uint16_t()> operation;
+    uint16_t expected;
+};
+
+class Links : public Names, public testing::WithParamInterface<LinkCase> {};
+
+TEST_P(Links, NeverLeadOutOfTheDrive) {
+    Start();
+    fs::create_directories(base / "OUTSIDE");
+    fs::create_directories(base / "C/INSIDE");
+    WriteHostFile(base / "OUTSIDE/SECRET.TXT", "secret");
+    WriteHostFile(base / "C/INSIDE/FILE.TXT", "inside");
+    fs::create_directory_symlink(base / "OUTSIDE", work / "OUT");
+    fs::create_directory_symlink(base / "OUTSIDE", work / "out2");
+    fs::create_symlink(base / "OUTSIDE/SECRET.TXT", work / "LEAK.TXT");
+    fs::create_symlink(base / "NOWHERE.TXT", work / "GONE.TXT");
+    fs::create_directory_symlink("../INSIDE", work / "IN");
+    EXPECT_EQ(GetParam().operation(), GetParam().expected);
+    EXPECT_EQ(HostNames(base / "OUTSIDE"), "SECRET.TXT");
+    EXPECT_EQ(ReadHostFile(base / "OUTSIDE/SECRET.TXT"), "secret");
+    EXPECT_FALSE(fs::exists(base / "NOWHERE.TXT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, Links,
+    testing::Values(
+        LinkCase{"OpenThroughDirLink", [] { return OpenRead("OUT\\SECRET.TXT"); }, 5},
+        LinkCase{"OpenFileLink", [] { return OpenRead("LEAK.TXT"); }, 5},
+        LinkCase{"CreateThroughDirLink", [] { return Create("OUT\\NEW.TXT"); }, 5},
+        LinkCase{"LowerCaseDirLink", [] { return Create("OUT2\\NEW.TXT"); }, 5},
+        LinkCase{"CreateOverFileLink", [] { return Create("LEAK.TXT"); }, 5},
+        LinkCase{"EraseFileLink", [] { return FileErase(T("LEAK.TXT")); }, 5},
+        LinkCase{"ChangeIntoDirLink", [] { return ChangeDir(T("OUT")); }, 5},
+        LinkCase{"FindDirLink", [] {
+                     uint8_t found;
+                     return FindFirst(T("OUT"), 16, found);
+                 }, 5},
+        LinkCase{"CreateOverDanglingLink", [] { return Create("GONE.TXT"); }, 5},
+        LinkCase{"LinkInsideTheDrive", [] { return OpenRead("IN\\FILE.TXT"); }, 0}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+struct StartCase {
+    const char* name;
+    const char* setting;  // % stands for the test's folder; null for none
+    const char* start;    // below the test's folder
+    const char* expected;  // the current directory, or null when the start must fail
+};
+
+class Starting : public testing::TestWithParam<StartCase> {};
+
+TEST_P(Starting, ReadsTheSettingAndFindsTheStartDirectory) {
+    TempFolder base;
+    fs::create_directories(base / "C/WORK/SUB");
+    std::string setting = GetParam().setting ? GetParam().setting : "";
+    for (size_t at; (at = setting.find('%')) != std::string::npos;) setting.replace(at, 1, base.path.string());
+    testing::internal::CaptureStderr();
+    bool started = StartDrives(GetParam().setting ? setting.c_str() : nullptr, (base / GetParam().start).c_str());
+    std::string err = testing::internal::GetCapturedStderr();
+    if (!GetParam().expected) {
+        EXPECT_FALSE(started);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.back(), '\n');
+        return;
+    }
+    ASSERT_TRUE(started) << err;
+    EXPECT_EQ(err, "");
+    std::string expected = GetParam().expected;
+    if (!GetParam().setting) {
+        // The default drive C is the host's root.
+        std::string host = base.path.string();
+        std::transform(host.begin(), host.end(), host.begin(), [](char c) { return c == '/' ? '\\' : toupper(c); });
+        expected = "C:" + host + expected;
+    }
+    EXPECT_EQ(CurrentDir(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, Starting,
+    testing::Values(StartCase{"DefaultIsHostRoot", nullptr, "C/WORK", "\\C\\WORK"},
+                    StartCase{"ClosestFolderWins", "C=%,D=%/C/WORK", "C/WORK/SUB", "D:\\SUB"},
+                    StartCase{"LowerCaseLetter", "c=%/C", "C/WORK/SUB", "C:\\WORK\\SUB"},
+                    StartCase{"ReadOnlyDrive", "E=%/C:ro", "C/WORK", "E:\\WORK"},
+                    StartCase{"FolderThatIsMissingIsPassedOver", "C=%/MISSING,D=%/C", "C/WORK", "D:\\WORK"},
+                    StartCase{"StartAtDriveRoot", "C=%/C", "C", "C:\\"},
+                    StartCase{"Empty", "", "C", nullptr},
+                    StartCase{"LetterOnly", "C", "C", nullptr},
+                    StartCase{"NoFolder", "C=", "C", nullptr},
+                    StartCase{"NoFolderBeforeReadOnly", "C=:ro", "C", nullptr},
+                    StartCase{"NotALetter", "1=%", "C", nullptr},
+                    StartCase{"LetterTwice", "C=%,c=%/C", "C", nullptr},
+                    StartCase{"EmptyEntry", "C=%,", "C", nullptr},
+                    StartCase{"StartOnNoDrive", "C=%/C/WORK/SUB", "C", nullptr}),
+    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

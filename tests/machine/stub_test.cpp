@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "child.h"
+
+namespace {
+
+std::vector<std::string> Settings(const fs::path& drive, const std::vector<std::string>& more) {
+    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "MOX_DRIVES=C=" + drive.string() + ":ro"};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+}
+
+std::string FunctionAt(unsigned long address) {
+    char command[512];
+    std::snprintf(command, sizeof command, "addr2line -f -C -e %s/mox-stub-unstripped 0x%lx", MOX_BINARY_DIR, address);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
+    char name[256] = "";
+    if (!pipe || !fgets(name, sizeof name, pipe.get())) return "";
+    std::string function = name;
+    return function.substr(0, function.find_first_of("(\n"));
+}
+
+// The stub on a write-protected drive cannot make its temporary copy of the
+// archive, so it ends with a run-time report.
+class RealStub : public testing::Test {
+protected:
+    void SetUp() override {
+        drive = FreshDir("stub");
+        fs::copy_file(MOX_STUB, drive / "INSTALL.EXE");
+        shots = FreshDir("stub-shots");
+    }
+    void TearDown() override {
+        fs::remove_all(drive);
+        fs::remove_all(shots);
+    }
+    ChildResult Run(const std::vector<std::string>& settings) {
+        return RunProgramFile((drive / "INSTALL.EXE").string(), Settings(drive, settings), drive);
+    }
+    fs::path drive, shots;
+};
+
+TEST_F(RealStub, ReportsTheCallerOnceAndAlike) {
+    std::vector<std::string> headless = {"MOX_CONSOLE=headless", "MOX_KEYS=", "MOX_SNAPSHOTS=" + shots.string()};
+    ChildResult first = Run(headless);
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(first.out, parts, std::regex("Runtime error (\\d{3}) at ([0-9A-F]{4}):([0-9A-F]{4})\\.\r\n")))
+        << first.out << first.err;
+    EXPECT_EQ(first.exitCode, std::stoi(parts[1]));
+    EXPECT_EQ(first.err, "");
+    unsigned long location = std::stoul(parts[2], nullptr, 16) << 16 | std::stoul(parts[3], nullptr, 16);
+    // The stub is linked at 400000h; the call lies just before its return address.
+    std::string function = FunctionAt(0x400000 + location - 1);
+    EXPECT_NE(function, "");
+    EXPECT_NE(function, "Check");
+    EXPECT_NE(function, "RunError");
+    EXPECT_EQ(Run(headless).out, first.out) << "the same place on every run";
+}
+
+TEST_F(RealStub, LeavesAnExitSnapshot) {
+    ChildResult run = Run({"MOX_CONSOLE=headless", "MOX_KEYS=", "MOX_SNAPSHOTS=" + shots.string()});
+    std::vector<SnapshotFiles> got = ReadSnapshots(shots);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().bin.size(), 4000u);
+    std::smatch parts;
+    ASSERT_TRUE(std::regex_match(got.back().txt, parts,
+                                 std::regex("event exit\ncursor (\\d+) (\\d+)\ncursor-lines \\d+ \\d+\nattribute \\d+\n"
+                                            "retraces \\d+\npalette [0-9a-f]{1536}\nexit-code (\\d+)\n")))
+        << got.back().txt;
+    EXPECT_EQ(std::stoi(parts[3]), run.exitCode);
+    std::string screenText;
+    for (size_t i = 0; i < 4000; i += 2) screenText += got.back().bin[i];
+    EXPECT_NE(screenText.find(run.out.substr(0, run.out.size() - 2)), std::string::npos) << "the report is on the screen";
+    EXPECT_EQ(parts[1], "1") << "after the report's line end";
+}
+
+struct SettingCase {
+    const char* name;
+    std::vector<std::string> settings;
+    std::string named;  // the setting the one line names
+};
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+
+class MachineSettings : public testing::TestWithParam<SettingCase> {};
+
+TEST_P(MachineSettings, RefusedWithOneLine) {
+    fs::path drive = FreshDir("settings");
+    ChildResult run = RunProgramFile(MOX_STUB, Settings(drive, GetParam().settings), drive);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(GetParam().named, 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    fs::remove_all(drive);
+}
+
+const SettingCase settingCases[] = {
+    {"UnknownConsole", {"MOX_CONSOLE=window"}, "MOX_CONSOLE"},
+    {"EmptyConsole", {"MOX_CONSOLE="}, "MOX_CONSOLE"},
+    {"MalformedKeys", {"MOX_CONSOLE=headless", "MOX_KEYS=ab{Nope}"}, "MOX_KEYS"},
+    {"MissingSnapshotFolder", {"MOX_CONSOLE=headless", "MOX_SNAPSHOTS=/nonexistent/mox"}, "MOX_SNAPSHOTS"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Start, MachineSettings, testing::ValuesIn(settingCases),
+                         [](const testing::TestParamInfo<SettingCase>& info) { return info.param.name; });
+
+}  // namespace
