@@ -1,0 +1,32 @@
+#include "packer/arguments.h"
+
+#include <algorithm>
+
+#include "packer/pack_error.h"
+
+Arguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string>& known) {
+    Arguments parsed;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--") {
+            parsed.operands.insert(parsed.operands.end(), args.begin() + long(i) + 1, args.end());
+            break;
+        }
+        if (arg.rfind("--", 0) != 0) {
+            parsed.operands.push_back(arg);
+            continue;
+        }
+        size_t equals = arg.find('=');
+        std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+        if (std::find(known.begin(), known.end(), name) == known.end()) throw PackError("unknown option --" + name);
+        std::string value;
+        if (equals != std::string::npos)
+            value = arg.substr(equals + 1);
+        else if (i + 1 < args.size())
+            value = args[++i];
+        else
+            throw PackError("option --" + name + " needs a value");
+        if (!parsed.options.emplace(name, value).second) throw PackError("option --" + name + " is given twice");
+    }
+    return parsed;
+}

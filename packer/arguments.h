@@ -1,0 +1,15 @@
+// Command-line options of the form "--name VALUE" or "--name=VALUE", mixed
+// with operands; "--" makes every later argument an operand.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+struct Arguments {
+    std::map<std::string, std::string> options;  // without the leading "--"
+    std::vector<std::string> operands;
+};
+
+// Throws PackError for an option not in `known`, one given twice or one
+// without a value.
+Arguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string>& known);

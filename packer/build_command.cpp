@@ -1,0 +1,119 @@
+#include <cctype>
+#include <cstdint>
+#include <limits>
+
+#include "package/package_block.h"
+#include "packer/arguments.h"
+#include "packer/commands.h"
+#include "packer/cp437_text.h"
+#include "packer/entries.h"
+#include "packer/host_files.h"
+#include "packer/layout.h"
+#include "packer/pack_error.h"
+#include "packer/picture.h"
+#include "packer/stub_block.h"
+#include "packer/word_encoding.h"
+
+namespace {
+
+constexpr int64_t LargestInstaller = std::numeric_limits<int32_t>::max();
+
+std::string Required(const Arguments& arguments, const std::string& option) {
+    auto found = arguments.options.find(option);
+    if (found == arguments.options.end()) throw PackError("option --" + option + " is missing");
+    return found->second;
+}
+
+// In form, a letter stands for a digit; anything else stands for itself.
+void CheckForm(const std::string& value, const std::string& form, const std::string& what) {
+    bool fits = value.size() == form.size();
+    for (size_t i = 0; fits && i < form.size(); ++i)
+        fits = std::isalpha(uint8_t(form[i])) ? value[i] >= '0' && value[i] <= '9' : value[i] == form[i];
+    if (!fits) throw PackError(what + " \"" + value + "\" is not " + form);
+}
+
+Release CheckRelease(const Arguments& arguments) {
+    Release release;
+    std::string name = Required(arguments, "name");
+    release.name = Cp437FromUtf8(name, "the release name \"" + name + "\"");
+    if (release.name.size() > size_t(ReleaseNameLength))
+        throw PackError("the release name \"" + name + "\" is " + std::to_string(release.name.size()) +
+                        " characters long; at most " + std::to_string(ReleaseNameLength) + " fit");
+    release.date = Required(arguments, "date");
+    CheckForm(release.date, "DD-MM-YY", "the date");
+    release.time = Required(arguments, "time");
+    CheckForm(release.time, "HH:MM", "the time");
+    return release;
+}
+
+void CheckInstallerSize(int64_t archiveSize) {
+    int64_t total = ArchiveOffset + archiveSize;
+    if (total > LargestInstaller)
+        throw PackError("the installer would be " + std::to_string(total) +
+                        " bytes; its sizes must fit 32-bit signed numbers (at most " +
+                        std::to_string(LargestInstaller) + ")");
+}
+
+int64_t StoredSize(const EntryArgument& entry, int64_t sourceSize) {
+    return IsWordEncodedName(entry.name) ? 2 * sourceSize : sourceSize;
+}
+
+}  // namespace
+
+int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t>& stub, std::ostream& err) {
+    Arguments arguments = ParseArguments(args, {"output", "name", "date", "time", "screen"});
+    std::string output = Required(arguments, "output");
+    Release release = CheckRelease(arguments);
+
+    if (arguments.operands.size() != size_t(ManifestEntries))
+        throw PackError("a package has exactly " + std::to_string(ManifestEntries) + " entries; " +
+                        std::to_string(arguments.operands.size()) + " given");
+    std::vector<EntryArgument> entries;
+    for (size_t i = 0; i < arguments.operands.size(); ++i)
+        entries.push_back(ParseEntry(arguments.operands[i], int(i + 1)));
+    CheckEntryOrder(entries);
+
+    // Sizes first, so that an oversized package is refused before anything
+    // is read.
+    int64_t archiveSize = 0;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].directory)
+            archiveSize +=
+                StoredSize(entries[i], RegularFileSize(entries[i].source, "source of entry " + std::to_string(i + 1)));
+    CheckInstallerSize(archiveSize);
+
+    auto blockOffset = FindPackageBlock(stub.data(), stub.size());
+    if (!blockOffset) throw PackError("the installer stub holds no package block as built");
+    if (stub.size() > size_t(ArchiveOffset))
+        throw PackError("the installer stub is " + std::to_string(stub.size()) + " bytes, more than " +
+                        std::to_string(ArchiveOffset));
+
+    std::vector<uint8_t> picture;
+    auto screen = arguments.options.find("screen");
+    if (screen != arguments.options.end()) {
+        picture = StripSauce(ReadHostFile(screen->second, "picture"));
+        CheckPicture(picture, "picture " + screen->second);
+    } else {
+        picture.assign(stub.begin() + long(*blockOffset), stub.begin() + long(*blockOffset + PictureSize));
+    }
+
+    std::vector<PackageEntry> package;
+    archiveSize = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        PackageEntry entry{entries[i].name, entries[i].directory, {}};
+        if (!entry.directory) {
+            entry.content = ReadHostFile(entries[i].source, "source of entry " + std::to_string(i + 1));
+            if (IsWordEncodedName(entry.name)) entry.content = EncodeWords(entry.content);
+            archiveSize += int64_t(entry.content.size());
+        }
+        package.push_back(std::move(entry));
+    }
+    CheckInstallerSize(archiveSize);
+
+    if (!InstallsInformationProgram(entries))
+        err << "mox-pack: warning: no DOCS directory entry followed by a MOX-INFO.EXE file entry; "
+               "the installer runs DOCS\\MOX-INFO.EXE at its end\n";
+    std::vector<uint8_t> block = LayOutBlock(picture, release, package);
+    WriteFileReplacing(output, AssembleInstaller(stub, *blockOffset, block, package), 0755);
+    return 0;
+}

@@ -1,0 +1,121 @@
+#include "packer/entries.h"
+
+#include <cctype>
+#include <cstring>
+#include <map>
+
+#include "packer/cp437_text.h"
+#include "packer/pack_error.h"
+#include "packer/word_encoding.h"
+#include "package/package_block.h"
+
+namespace {
+
+constexpr size_t NameCapacity = sizeof(ManifestEntry::name.chars);
+
+std::string Quoted(char c) { return std::string("'") + c + "'"; }
+
+// DOS matches names without regard to the case of a-z.
+std::string PathKey(const std::string& path) {
+    std::string key = path;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return key;
+}
+
+std::string ParentOf(const std::string& path) {
+    size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string CheckEntryName(std::string_view utf8) {
+    std::string name = Cp437FromUtf8(utf8, "the name");
+    if (name.empty()) throw PackError("the name is empty");
+    for (char& c : name)
+        if (c == '/') c = '\\';
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(uint8_t(name[0])))
+        throw PackError("the name holds a drive; entries are relative to the destination");
+    if (name[0] == '\\') throw PackError("the name starts with a backslash; entries are relative to the destination");
+    for (char c : name) {
+        if (uint8_t(c) < 0x20) throw PackError("the name holds control code " + std::to_string(uint8_t(c)));
+        if (c == '*' || c == '?') throw PackError("the name holds the wildcard " + Quoted(c));
+        if (std::strchr("\"[]:|<>+=;,", c))
+            throw PackError("the name holds " + Quoted(c) + ", which DOS refuses in names");
+    }
+    for (size_t start = 0; start <= name.size();) {
+        size_t end = name.find('\\', start);
+        if (end == std::string::npos) end = name.size();
+        std::string component = name.substr(start, end - start);
+        if (component.empty()) throw PackError("the name has an empty component");
+        if (component == "." || component == "..") throw PackError("the name has a '" + component + "' component");
+        start = end + 1;
+    }
+    if (name.size() > NameCapacity)
+        throw PackError("the name is " + std::to_string(name.size()) + " characters long; at most " +
+                        std::to_string(NameCapacity) + " fit");
+    return name;
+}
+
+EntryArgument ParseEntry(const std::string& argument, int number) {
+    EntryArgument entry;
+    std::string typed;
+    size_t equals = argument.find('=');
+    if (equals != std::string::npos) {
+        typed = argument.substr(0, equals);
+        entry.directory = false;
+        entry.source = argument.substr(equals + 1);
+    } else if (!argument.empty() && (argument.back() == '/' || argument.back() == '\\')) {
+        typed = argument.substr(0, argument.size() - 1);
+        entry.directory = true;
+    } else {
+        throw PackError("entry " + std::to_string(number) + " \"" + argument +
+                        "\" is neither NAME=SOURCE (a file) nor NAME/ (a directory)");
+    }
+    std::string label = "entry " + std::to_string(number) + " \"" + typed + "\": ";
+    try {
+        entry.name = CheckEntryName(typed);
+    } catch (const PackError& error) {
+        throw PackError(label + error.what());
+    }
+    if (!entry.directory && entry.source.empty()) throw PackError(label + "no source file after '='");
+    return entry;
+}
+
+void CheckEntryOrder(const std::vector<EntryArgument>& entries) {
+    std::map<std::string, bool> made;  // path key -> is a directory
+    std::string current;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const EntryArgument& entry = entries[i];
+        std::string label = "entry " + std::to_string(i + 1) + " \"" + Utf8FromCp437(entry.name) + "\": ";
+        std::string path = entry.directory || current.empty() ? entry.name : current + "\\" + entry.name;
+        std::string parent = ParentOf(path);
+        if (!parent.empty()) {
+            auto found = made.find(PathKey(parent));
+            if (found == made.end() || !found->second)
+                throw PackError(label + (entry.directory ? "a directory below " : "a file in ") +
+                                Utf8FromCp437(parent) + ", which no earlier entry makes");
+        }
+        std::vector<std::string> paths{path};
+        if (!entry.directory && IsWordEncodedName(path)) paths.push_back(DecodedName(path));
+        for (const std::string& each : paths) {
+            auto [found, added] = made.emplace(PathKey(each), entry.directory);
+            if (!added && found->second != entry.directory)
+                throw PackError(label + "an earlier entry makes " + Utf8FromCp437(each) + " a " +
+                                (found->second ? "directory" : "file"));
+        }
+        if (entry.directory) current = path;
+    }
+}
+
+bool InstallsInformationProgram(const std::vector<EntryArgument>& entries) {
+    std::string current;
+    for (const EntryArgument& entry : entries) {
+        if (entry.directory)
+            current = entry.name;
+        else if (PathKey(current.empty() ? entry.name : current + "\\" + entry.name) == "DOCS\\MOX-INFO.EXE")
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,30 @@
+// The package's entries as the command line gives them, checked against what
+// DOS accepts in a name and what the installer can make in manifest order.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct EntryArgument {
+    std::string name;  // code page 437, '\' between components
+    bool directory;
+    std::string source;  // host file of a file entry
+};
+
+// "NAME=SOURCE" is a file entry, "NAME/" a directory entry; number (1-based)
+// names the entry in messages. Throws PackError.
+EntryArgument ParseEntry(const std::string& argument, int number);
+
+// The stored form of a name typed as UTF-8: code page 437, '/' turned into
+// '\'. Throws PackError saying what DOS would refuse.
+std::string CheckEntryName(std::string_view utf8);
+
+// The installer makes each directory from the destination and writes files
+// into the directory of the last directory entry; every directory that a
+// name reaches into must have been made by an earlier entry, and no path may
+// be a file for one entry and a directory for another. Throws PackError.
+void CheckEntryOrder(const std::vector<EntryArgument>& entries);
+
+// Whether the entries install DOCS\MOX-INFO.EXE, which the installer runs at
+// its end.
+bool InstallsInformationProgram(const std::vector<EntryArgument>& entries);

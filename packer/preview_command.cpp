@@ -1,0 +1,68 @@
+#include <ansilove.h>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "packer/arguments.h"
+#include "packer/commands.h"
+#include "packer/host_files.h"
+#include "packer/pack_error.h"
+#include "packer/packed_installer.h"
+#include "packer/picture.h"
+
+namespace {
+
+// libansilove reads its input from a file, so the picture goes through one.
+std::vector<uint8_t> RenderPicture(const std::vector<uint8_t>& picture) {
+    const char* folder = std::getenv("TMPDIR");
+    std::string temp = std::string(folder && *folder ? folder : "/tmp") + "/mox-preview.XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) throw PackError("cannot make a temporary file in " + temp.substr(0, temp.rfind('/')));
+    bool written = write(fd, picture.data(), picture.size()) == ssize_t(picture.size());
+    close(fd);
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() { unlink(path.c_str()); }
+    } cleanup{temp};
+    if (!written) throw PackError("cannot write the temporary file " + temp);
+
+    ansilove_ctx context;
+    ansilove_options options;
+    if (ansilove_init(&context, &options) != 0) throw PackError("cannot start the renderer");
+    options.columns = 80;
+    options.font = ANSILOVE_FONT_CP437;
+    options.bits = 8;
+    std::vector<uint8_t> png;
+    if (ansilove_loadfile(&context, temp.data()) == 0 && ansilove_binary(&context, &options) == 0)
+        png.assign(context.png.buffer, context.png.buffer + context.png.length);
+    const char* message = png.empty() ? ansilove_error(&context) : nullptr;
+    std::string reason = message ? message : "unknown failure";
+    ansilove_clean(&context);
+    if (png.empty()) throw PackError("cannot render the picture: " + reason);
+    return png;
+}
+
+}  // namespace
+
+int PreviewCommand(const std::vector<std::string>& args, std::ostream& err) {
+    Arguments arguments = ParseArguments(args, {"output"});
+    if (arguments.operands.size() != 1) throw PackError("preview takes one picture or installer file");
+    auto output = arguments.options.find("output");
+    if (output == arguments.options.end()) throw PackError("option --output is missing");
+    const std::string& path = arguments.operands[0];
+
+    std::vector<uint8_t> file = ReadHostFile(path, "input");
+    std::vector<uint8_t> picture = StripSauce(file);
+    if (picture.size() != PictureSize) {
+        auto package = ReadPackedPackage(file);
+        if (!package) throw PackError(path + " is neither a 4000-byte picture nor a packed installer");
+        picture = package->picture;
+    }
+    // A picture that the installer would refuse is still worth seeing.
+    try {
+        CheckPicture(picture, path);
+    } catch (const PackError& error) {
+        err << "mox-pack: warning: " << error.what() << "\n";
+    }
+    WriteFileReplacing(output->second, RenderPicture(picture), 0644);
+    return 0;
+}

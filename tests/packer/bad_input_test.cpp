@@ -1,0 +1,183 @@
+// Every kind of bad input to build: one line on standard error that says
+// what is wrong, exit code 2, and nothing written.
+#include <functional>
+
+#include "pack_fixture.h"
+
+namespace packtest {
+namespace {
+
+std::vector<uint8_t> DefaultPicture() {
+    return std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + 4000);
+}
+
+void SetCell(std::vector<uint8_t>& picture, int column, int row, uint8_t character, uint8_t attribute) {
+    size_t at = size_t((row - 1) * 80 + column - 1) * 2;
+    picture[at] = character;
+    picture[at + 1] = attribute;
+}
+
+class BadInputTest;
+using Spoil = std::function<void(BadInputTest&, std::vector<std::string>& args)>;
+
+struct BadInput {
+    std::string name;
+    Spoil spoil;
+    std::string message;  // must stand in the line
+};
+
+class BadInputTest : public ScratchTest, public ::testing::WithParamInterface<BadInput> {
+public:
+    // Entries start at index 9 of BuildArgs.
+    static std::string& EntryArg(std::vector<std::string>& args, int number) { return args[8 + size_t(number)]; }
+    void AddOption(std::vector<std::string>& args, const std::string& option, const std::string& value) {
+        args.insert(args.begin() + 1, {option, value});
+    }
+    void SetOption(std::vector<std::string>& args, const std::string& option, const std::string& value) {
+        *(std::find(args.begin(), args.end(), option) + 1) = value;
+    }
+    std::string Picture(const std::vector<uint8_t>& bytes) { return File("picture.bin", bytes); }
+};
+
+Spoil Entry(int number, const std::string& argument) {
+    return [=](BadInputTest&, std::vector<std::string>& args) { BadInputTest::EntryArg(args, number) = argument; };
+}
+Spoil FileEntryNamed(int number, const std::string& name) {
+    return [=](BadInputTest& t, std::vector<std::string>& args) {
+        BadInputTest::EntryArg(args, number) = name + "=" + t.File("named", {1, 2, 3});
+    };
+}
+Spoil Option(const std::string& option, const std::string& value) {
+    return [=](BadInputTest& t, std::vector<std::string>& args) { t.SetOption(args, option, value); };
+}
+Spoil Screen(std::function<std::vector<uint8_t>()> picture) {
+    return
+        [=](BadInputTest& t, std::vector<std::string>& args) { t.AddOption(args, "--screen", t.Picture(picture())); };
+}
+// The default picture with one cell changed.
+Spoil PictureWithCell(int column, int row, uint8_t character, uint8_t attribute) {
+    return Screen([=] {
+        std::vector<uint8_t> picture = DefaultPicture();
+        SetCell(picture, column, row, character, attribute);
+        return picture;
+    });
+}
+// Entry 1 replaced by a sparse file of the given size, named name.
+Spoil Sparse(const std::string& name, uintmax_t size) {
+    return [=](BadInputTest& t, std::vector<std::string>& args) {
+        std::string path = t.File("sparse", {});
+        fs::resize_file(path, size);
+        BadInputTest::EntryArg(args, 1) = name + "=" + path;
+    };
+}
+
+// The entries other than the first hold 65 bytes.
+constexpr uintmax_t LargestFirstEntry = 2147483647u - 23520u - 65u;
+
+std::vector<BadInput> Rows() {
+    std::vector<BadInput> rows = {
+        {"SevenEntries", [](BadInputTest&, std::vector<std::string>& a) { a.pop_back(); },
+         "exactly 8 entries; 7 given"},
+        {"NineEntries", [](BadInputTest&, std::vector<std::string>& a) { a.push_back("MORE/"); },
+         "exactly 8 entries; 9 given"},
+        {"EmptyFileName", FileEntryNamed(1, ""), "entry 1 \"\": the name is empty"},
+        {"EmptyDirectoryName", Entry(4, "/"), "entry 4 \"\": the name is empty"},
+        {"NameOf80Characters", FileEntryNamed(2, std::string(80, 'N')), "is 80 characters long; at most 79 fit"},
+        {"NameNotUtf8", FileEntryNamed(2, "\xFF.TXT"), "the name is not valid UTF-8"},
+        {"NameOutsideCodePage", FileEntryNamed(2, "\xE2\x82\xAC.TXT"),
+         "the name holds U+20AC, which code page 437 lacks"},
+        {"NameWithDrive", FileEntryNamed(2, "C:README.TXT"), "holds a drive"},
+        {"NameWithLeadingBackslash", FileEntryNamed(2, "\\README.TXT"), "starts with a backslash"},
+        {"NameWithLeadingSlash", FileEntryNamed(2, "/README.TXT"), "starts with a backslash"},
+        {"DotComponent", Entry(4, "./DOCS/"), "has a '.' component"},
+        {"DotDotComponent", FileEntryNamed(6, "..\\LICENSE.TXT"), "has a '..' component"},
+        {"EmptyComponent", Entry(4, "DOCS//"), "has an empty component"},
+        {"StarWildcard", FileEntryNamed(2, "*.DAT"), "holds the wildcard '*'"},
+        {"QuestionWildcard", FileEntryNamed(2, "ORBIT.DA?"), "holds the wildcard '?'"},
+        {"ControlCode", FileEntryNamed(2, "OR\tBIT.DAT"), "holds control code 9"},
+        {"DirectoryBelowMissingDirectory", Entry(4, "DATA\\SUB/"),
+         "a directory below DATA, which no earlier entry makes"},
+        {"FileInMissingDirectory", FileEntryNamed(2, "SUB/ORBIT.DAT"), "a file in SUB, which no earlier entry makes"},
+        {"DirectoryWhereAFileIs", Entry(4, "readme.txt/"), "an earlier entry makes readme.txt a file"},
+        {"NeitherFileNorDirectory", Entry(3, "SETUP.CFG"), "entry 3 \"SETUP.CFG\" is neither NAME=SOURCE"},
+        {"FileWithoutSource", Entry(3, "SETUP.CFG="), "entry 3 \"SETUP.CFG\": no source file after '='"},
+        {"SourceMissing", Entry(2, "ORBIT.DAT=/nonexistent/orbit"),
+         "source of entry 2 /nonexistent/orbit: No such file"},
+        {"SourceIsADirectory", Entry(2, "ORBIT.DAT=/tmp"), "source of entry 2 /tmp is a directory"},
+        // A regular file whose reading fails for every user, root included.
+        {"SourceUnreadable", Entry(2, "ORBIT.DAT=/proc/self/mem"),
+         "source of entry 2 /proc/self/mem: Input/output error"},
+        {"InstallerOver2GiB", Sparse("BIG.DAT", LargestFirstEntry + 1), "the installer would be 2147483648 bytes"},
+        {"WordEncodedOver2GiB", Sparse("BIG.DA_", 1u << 30), "the installer would be 2147507233 bytes"},
+        {"ReleaseNameOf11", Option("--name", "ORBIT RINGS"),
+         "the release name \"ORBIT RINGS\" is 11 characters long; at most 10"},
+        {"ReleaseNameOutsideCodePage", Option("--name", "ORBIT\xE2\x82\xAC"),
+         "the release name \"ORBIT\xE2\x82\xAC\" holds U+20AC"},
+        {"DateWithSlashes", Option("--date", "22/12/26"), "the date \"22/12/26\" is not DD-MM-YY"},
+        {"DateShortDay", Option("--date", "2-12-26"), "the date \"2-12-26\" is not DD-MM-YY"},
+        {"DateLongYear", Option("--date", "22-12-2026"), "is not DD-MM-YY"},
+        {"DateLetters", Option("--date", "ab-cd-ef"), "is not DD-MM-YY"},
+        {"TimeShortHour", Option("--time", "1:56"), "the time \"1:56\" is not HH:MM"},
+        {"TimeWithDash", Option("--time", "10-56"), "is not HH:MM"},
+        {"TimeLetter", Option("--time", "10:5x"), "is not HH:MM"},
+        {"PictureTooShort", Screen([] { return std::vector<uint8_t>(3999, 0); }), "is 3999 bytes; a picture is 4000"},
+        {"PictureTooLong", Screen([] { return std::vector<uint8_t>(4002, 0); }), "is 4002 bytes; a picture is 4000"},
+        {"PictureLampMissing", PictureWithCell(40, 10, 'x', 4),
+         "cell 40,10 holds character 120 'x' in attribute 4, should hold character 254 in attribute 4"},
+        {"PictureLabelRecoloured", PictureWithCell(62, 11, 'u', 7),
+         "cell 62,11 holds character 117 'u' in attribute 7, should hold character 117 'u' in attribute 5"},
+        {"PictureMarkerMissing", PictureWithCell(45, 18, ' ', 4),
+         "cell 45,18 holds character 32 in attribute 4, should hold character 62 '>' in attribute 4"},
+        {"PictureFieldLineDrawnOn", PictureWithCell(80, 8, 219, 15),
+         "cell 80,8 holds character 219 in attribute 15, should hold character 32 in attribute 15"},
+        {"PictureBlinks", PictureWithCell(3, 2, 219, 0x81),
+         "cell 3,2 holds character 219 in attribute 129, should hold an attribute without blink"},
+        {"PictureMissing",
+         [](BadInputTest& t, std::vector<std::string>& a) { t.AddOption(a, "--screen", "/nonexistent.bin"); },
+         "picture /nonexistent.bin: No such file"},
+        {"UnknownOption", [](BadInputTest& t, std::vector<std::string>& a) { t.AddOption(a, "--colour", "red"); },
+         "unknown option --colour"},
+        {"OptionGivenTwice", [](BadInputTest& t, std::vector<std::string>& a) { t.AddOption(a, "--time", "11:00"); },
+         "option --time is given twice"},
+        {"OptionWithoutValue", [](BadInputTest&, std::vector<std::string>& a) { a.push_back("--screen"); },
+         "option --screen needs a value"},
+        {"OutputMissing", [](BadInputTest&, std::vector<std::string>& a) { a.erase(a.begin() + 1, a.begin() + 3); },
+         "option --output is missing"},
+        {"OutputFolderMissing", Option("--output", "/nonexistent/OUT.EXE"), "cannot write /nonexistent/OUT.EXE"},
+    };
+    for (char c : std::string("\"[]|<>+;,")) {
+        std::string name = std::string("OR") + c + "BIT.DAT";
+        std::string row = "RefusedCharacter" + std::to_string(int(c));
+        rows.push_back({row, FileEntryNamed(2, name), std::string("holds '") + c + "', which DOS refuses in names"});
+    }
+    rows.push_back({"RefusedColon", FileEntryNamed(2, "ORBIT:DAT"), "holds ':', which DOS refuses in names"});
+    return rows;
+}
+
+TEST_P(BadInputTest, OneLineExitTwoNothingWritten) {
+    std::vector<std::string> args = BuildArgs(ValidEntries());
+    GetParam().spoil(*this, args);
+    std::vector<std::string> before = FolderContents();
+    PackRun run = Pack(args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("mox-pack: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+    EXPECT_EQ(FolderContents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Build, BadInputTest, ::testing::ValuesIn(Rows()),
+                         [](const auto& info) { return info.param.name; });
+
+class ValidInputTest : public BadInputTest {};
+
+TEST_F(ValidInputTest, TheUnspoiledEntriesBuildWithoutAWord) {
+    PackRun run = Pack(BuildArgs(ValidEntries()));
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(dir / "OUT.EXE"));
+}
+
+}  // namespace
+}  // namespace packtest

@@ -1,0 +1,120 @@
+// What the packaging tool's tests share: a scratch folder, a stand-in for the
+// installer stub, and a way to run the tool's command line in the test.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "package/package_block.h"
+#include "packer/commands.h"
+
+namespace packtest {
+
+namespace fs = std::filesystem;
+
+// A stub of the kind the build makes: program bytes around the package block
+// as built. Its block stands at StubBlockOffset.
+constexpr size_t StubBlockOffset = 1234;
+
+inline std::vector<uint8_t> SyntheticStub() {
+    std::vector<uint8_t> stub;
+    for (size_t i = 0; i < StubBlockOffset; ++i) stub.push_back(uint8_t(i * 7 + 3));
+    const auto* block = reinterpret_cast<const uint8_t*>(&PackageData);
+    stub.insert(stub.end(), block, block + sizeof PackageData);
+    for (int i = 0; i < 321; ++i) stub.push_back(uint8_t(0xC3 ^ i));
+    return stub;
+}
+
+struct PackRun {
+    int code;
+    std::string out, err;
+};
+
+inline PackRun Pack(const std::vector<std::string>& args, const std::vector<uint8_t>& stub = SyntheticStub()) {
+    std::ostringstream out, err;
+    int code = PackerMain(args, stub, out, err);
+    return {code, out.str(), err.str()};
+}
+
+inline std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+inline std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(seed + i * 31);
+    return bytes;
+}
+
+inline int32_t Int32At(const std::vector<uint8_t>& bytes, size_t at) {
+    return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                   uint32_t(bytes[at + 3]) << 24);
+}
+
+// Width and height from a PNG's IHDR chunk; 0, 0 for what is no PNG.
+inline std::pair<uint32_t, uint32_t> PngSize(const std::vector<uint8_t>& png) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 24 || std::memcmp(png.data(), signature, 8) != 0 || std::memcmp(png.data() + 12, "IHDR", 4) != 0)
+        return {0, 0};
+    auto big = [&](size_t at) {
+        return uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+    };
+    return {big(16), big(20)};
+}
+
+// A fresh folder for each test, removed afterwards.
+class ScratchTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "mox-pack-test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir, ignored);
+    }
+    std::string File(const std::string& name, const std::vector<uint8_t>& bytes) {
+        WriteBytes(dir / name, bytes);
+        return (dir / name).string();
+    }
+    std::vector<std::string> FolderContents() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The build command line with the given entries, writing OUT.EXE.
+    std::vector<std::string> BuildArgs(const std::vector<std::string>& entries) const {
+        std::vector<std::string> args{"build",    "--output", (dir / "OUT.EXE").string(),
+                                      "--name",   "ORBIT",    "--date",
+                                      "22-12-26", "--time",   "10:56"};
+        args.insert(args.end(), entries.begin(), entries.end());
+        return args;
+    }
+    // Eight valid entries: three files, DOCS, four files ending in MOX-INFO.EXE.
+    std::vector<std::string> ValidEntries() {
+        return {"README.TXT=" + File("readme", Pattern(10, 1)), "ORBIT.DAT=" + File("orbit", Pattern(20, 2)),
+                "SETUP.CFG=" + File("setup", Pattern(30, 3)),   "DOCS/",
+                "NOTES.TXT=" + File("notes", Pattern(4, 4)),    "LICENSE.TXT=" + File("license", Pattern(5, 5)),
+                "CHANGES.TXT=" + File("changes", {}),           "MOX-INFO.EXE=" + File("info", Pattern(6, 6))};
+    }
+    fs::path dir;
+};
+
+}  // namespace packtest
