@@ -44,11 +44,13 @@ inline bool ReservedCellAt(int column, int row, uint8_t& character, uint8_t& att
                 attribute = 5;
                 return true;
             }
-            // Blanks in the label colour from a left label's end up to column 59.
-            if (lamp.column == 40 && offset >= 2 + length && column <= 59) {
-                attribute = 5;
-                return true;
-            }
+        }
+        // The rest of the lamp block, the gaps between the two columns of
+        // labels and the cells right of the right-hand labels, is blank in
+        // the label colour.
+        if (column >= 40 && column <= 76) {
+            attribute = 5;
+            return true;
         }
     }
     return false;

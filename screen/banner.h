@@ -1,4 +1,9 @@
 // The release banner: who released the package and when.
 #pragma once
+#include "package/package_block.h"
+#include "platform/text.h"
 
+// The release name as stored, each character lowered by NameOffset, without
+// the trailing code-0 characters that pad a short name.
+Text RestoreReleaseName(const ReleaseInfo& release);
 void ShowReleaseBanner();

@@ -1,0 +1,10 @@
+#include "screen/picture.h"
+
+#include <string.h>
+
+#include "package/package_block.h"
+#include "platform/console.h"
+
+// Written straight into video memory, as the picture stands: no BIOS call,
+// and neither the cursor nor the colours move.
+void ShowScreenImage() { memcpy(ScreenMemory, PackageData.ScreenImage, ScreenBytes); }
