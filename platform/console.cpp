@@ -9,45 +9,56 @@ bool WholeScreenChanged;
 
 namespace {
 
+constexpr int Cells = ScreenColumns * ScreenRows;
+
 uint8_t attribute;
-uint8_t cursorColumn = 1, cursorRow = 1;
+// The cursor as the number of the cell it stands on, row by row from 0.
+unsigned cursor;
 
-void ScrollUp() {
-    memmove(ScreenMemory, ScreenMemory + ScreenColumns * 2, (ScreenRows - 1) * ScreenColumns * 2);
-    uint8_t* last = ScreenMemory + (ScreenRows - 1) * ScreenColumns * 2;
-    for (int i = 0; i < ScreenColumns; ++i) {
-        last[2 * i] = ' ';
-        last[2 * i + 1] = attribute;
+// The cells from cell to the end of the screen become blanks in the current attribute.
+void BlankFrom(unsigned cell) {
+    for (uint8_t* at = ScreenMemory + 2 * cell; at < ScreenMemory + ScreenBytes; at += 2) {
+        at[0] = ' ';
+        at[1] = attribute;
     }
 }
 
-void NextRow() {
-    if (cursorRow == ScreenRows)
-        ScrollUp();
-    else
-        ++cursorRow;
+// The cursor moved to cell; past the last row the screen scrolls up a row.
+void MoveTo(unsigned cell) {
+    if (cell == Cells) {
+        cell -= ScreenColumns;
+        memmove(ScreenMemory, ScreenMemory + 2 * ScreenColumns, 2 * cell);
+        BlankFrom(cell);
+    }
+    cursor = cell;
 }
 
-void Put(char c) {
-    uint8_t* cell = ScreenMemory + ((cursorRow - 1) * ScreenColumns + (cursorColumn - 1)) * 2;
-    cell[0] = uint8_t(c);
-    cell[1] = attribute;
-    if (++cursorColumn > ScreenColumns) {
-        cursorColumn = 1;
-        NextRow();
+// Every cell a blank, the cursor at 1,1.
+void BlankScreen() {
+    BlankFrom(0);
+    cursor = 0;
+}
+
+// Characters at the cursor, or a line end when chars is null; with check, a
+// pending Ctrl-Break takes effect first.
+void Write(const char* chars, int count, bool check) {
+    if (check) CheckBreak();
+    for (int i = 0; i < count; ++i) {
+        ScreenMemory[2 * cursor] = uint8_t(chars[i]);
+        ScreenMemory[2 * cursor + 1] = attribute;
+        MoveTo(cursor + 1);
     }
+    if (!chars) MoveTo(cursor - cursor % ScreenColumns + ScreenColumns);
+    ActiveFrontEnd->written(chars, count);
+    ActiveFrontEnd->changed();
 }
 
 }  // namespace
 
 void ConsoleStart() {
-    for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
-        ScreenMemory[2 * i] = ' ';
-        ScreenMemory[2 * i + 1] = 7;
-    }
-    cursorColumn = cursorRow = 1;
-    // The first colours are those of the cell under the cursor, without blink.
-    attribute = ScreenMemory[1] & 0x7F;
+    // The cell under the cursor then holds attribute 7, the first colours.
+    attribute = 7;
+    BlankScreen();
 }
 
 void ConsoleSetForeground(uint8_t colour) {
@@ -60,46 +71,26 @@ uint8_t ConsoleAttribute() { return attribute; }
 
 void ConsoleMoveCursor(int column, int row) {
     if (column < 1 || column > ScreenColumns || row < 1 || row > ScreenRows) return;
-    cursorColumn = uint8_t(column);
-    cursorRow = uint8_t(row);
+    cursor = (row - 1) * ScreenColumns + column - 1;
     ActiveFrontEnd->changed();
 }
 
-uint8_t ConsoleCursorColumn() { return cursorColumn; }
-uint8_t ConsoleCursorRow() { return cursorRow; }
+uint8_t ConsoleCursorColumn() { return uint8_t(cursor % ScreenColumns + 1); }
+uint8_t ConsoleCursorRow() { return uint8_t(cursor / ScreenColumns + 1); }
 
 void ConsoleWriteChar(char c) { ConsoleWrite(&c, 1); }
 
-void ConsoleWrite(const char* chars, int count) {
-    CheckBreak();
-    ConsoleWriteUnchecked(chars, count);
-}
+void ConsoleWrite(const char* chars, int count) { Write(chars, count, true); }
 
-void ConsoleWriteUnchecked(const char* chars, int count) {
-    for (int i = 0; i < count; ++i) Put(chars[i]);
-    ActiveFrontEnd->written(chars, count);
-    ActiveFrontEnd->changed();
-}
+void ConsoleWriteUnchecked(const char* chars, int count) { Write(chars, count, false); }
 
-void ConsoleWriteLineEnd() {
-    CheckBreak();
-    ConsoleWriteLineEndUnchecked();
-}
+void ConsoleWriteLineEnd() { Write(nullptr, 0, true); }
 
-void ConsoleWriteLineEndUnchecked() {
-    cursorColumn = 1;
-    NextRow();
-    ActiveFrontEnd->written(nullptr, 0);
-    ActiveFrontEnd->changed();
-}
+void ConsoleWriteLineEndUnchecked() { Write(nullptr, 0, false); }
 
 void ConsoleClearScreen() {
     CheckBreak();
-    for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
-        ScreenMemory[2 * i] = ' ';
-        ScreenMemory[2 * i + 1] = attribute;
-    }
-    cursorColumn = cursorRow = 1;
+    BlankScreen();
     WholeScreenChanged = true;
     ActiveFrontEnd->changed();
 }

@@ -67,6 +67,17 @@ void ConsoleWriteLineEndUnchecked();
 // Ends the program: the front end's end, then the process exit (runtime.cpp).
 [[noreturn]] void EndWithNotice(uint8_t exitCode, const char* notice, int length);
 
+// Writing the machine's own texts (runtime.cpp). PutText copies a zero-ended
+// text with its zero and returns where the zero went; PutNumber writes the
+// digits of value in base 10 or 16 (upper case), at least width of them, and
+// returns their end.
+char* PutText(char* at, const char* text);
+char* PutNumber(char* at, uint32_t value, int width, int base);
+
+// One line on standard error (machine.cpp): what, then detail up to count
+// characters or up to a control character.
+void Complain(const char* what, const char* detail, int count);
+
 // Set up by StartMachine before the program runs.
 void ConsoleStart();   // blank screen in attribute 7, cursor at 1,1
 void PortsStart();     // the standard VGA text-mode colours

@@ -1,8 +1,7 @@
 #include <fcntl.h>
-#include <stdio.h>
+#include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
-#include <string.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/console.h"
@@ -13,65 +12,62 @@
 namespace {
 
 const char* script;
-const char* snapshotFolder;
 unsigned snapshotCount;
 bool shownOutside;
+// The snapshot file: the folder and "/", set at the start, then the snapshot's
+// number at number and "." and its kind at kind. Without snapshots number is
+// null. The folder passed the check at the start, so it is shorter than PATH_MAX.
+char path[PATH_MAX + 16];
+char* number;
+char* kind;
 
-// One line on standard error; detail is cut at a line end, and at count.
-void Complain(const char* what, const char* detail, int count) {
-    int length = 0;
-    while (length < count && (unsigned char)detail[length] >= ' ') ++length;
-    char line[320];
-    length = snprintf(line, sizeof line, "%s%.*s\n", what, length, detail);
-    // Standard error is the last resort: a failed write has nowhere to go.
-    if (write(2, line, length)) {}
+void Save(const char* suffix, const void* bytes, int count) {
+    PutText(kind, suffix);
+    int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool saved = file >= 0 && write(file, bytes, count) == count;
+    if (file >= 0 && close(file) != 0) saved = false;
+    if (!saved) Complain("MOX_SNAPSHOTS: cannot write ", path, 300);
 }
 
-bool WriteFile(const char* path, const void* bytes, int count) {
-    int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (file < 0) return false;
-    bool written = write(file, bytes, count) == count;
-    return close(file) == 0 && written;
+// Writes form at at, each "#" in it the next of values in decimal.
+char* Fill(char* at, const char* form, const uint32_t* values) {
+    for (; *form; ++form) {
+        if (*form == '#') at = PutNumber(at, *values++, 1, 10);
+        else *at++ = *form;
+    }
+    return at;
 }
 
 void Snapshot(const char* event, int exitCode) {
-    if (!snapshotFolder) return;
-    ++snapshotCount;
+    if (!number) return;
     static char report[2048];
-    int length = snprintf(report, sizeof report,
-                          "event %s\ncursor %d %d\ncursor-lines %d %d\nattribute %d\nretraces %u\npalette ", event,
-                          ConsoleCursorColumn(), ConsoleCursorRow(), CursorStartLine, CursorEndLine,
-                          ConsoleAttribute(), unsigned(RetracesBegun));
-    const uint8_t* value = &ColourRegisters[0][0];
-    for (int i = 0; i < 256 * 3; ++i) {
-        report[length++] = "0123456789abcdef"[value[i] >> 4];
-        report[length++] = "0123456789abcdef"[value[i] & 15];
+    const uint32_t values[] = {ConsoleCursorColumn(), ConsoleCursorRow(), CursorStartLine,  CursorEndLine,
+                               ConsoleAttribute(),    RetracesBegun,      uint32_t(exitCode)};
+    char* at = PutText(PutText(report, "event "), event);
+    at = Fill(at, "\ncursor # #\ncursor-lines # #\nattribute #\nretraces #\npalette ", values);
+    // Lower-case hex digits: setting bit 5 leaves the digits alone and lowers A-F.
+    for (const uint8_t* value = ColourRegisters[0]; value < ColourRegisters[0] + sizeof ColourRegisters; ++value) {
+        at = PutNumber(at, *value, 2, 16);
+        at[-1] |= 0x20;
+        at[-2] |= 0x20;
     }
-    report[length++] = '\n';
-    if (exitCode >= 0) length += snprintf(report + length, sizeof report - length, "exit-code %d\n", exitCode);
+    *at++ = '\n';
+    if (exitCode >= 0) at = Fill(at, "exit-code #\n", values + 6);
 
-    static char path[4200];
-    int base = snprintf(path, sizeof path, "%s/%04u.", snapshotFolder, snapshotCount);
-    if (base > int(sizeof path) - 4) return Complain("MOX_SNAPSHOTS: path too long: ", snapshotFolder, 200);
-    strcpy(path + base, "bin");
-    bool saved = WriteFile(path, ScreenMemory, ScreenBytes);
-    strcpy(path + base, "txt");
-    if (!saved || !WriteFile(path, report, length)) Complain("MOX_SNAPSHOTS: cannot write ", path, 300);
+    kind = PutText(PutNumber(number, ++snapshotCount, 4, 10), ".");
+    Save("bin", ScreenMemory, ScreenBytes);
+    Save("txt", report, int(at - report));
 }
 
 // A Ctrl-Break in the script is pressed once the key before it has been read;
 // for an extended key, once its first code has, as the BIOS hands over a key whole.
+// So the script never stands at a Ctrl-Break when the program asks for a key.
 void PressBreaksDue() {
-    const char* after = script;
-    while (NextScriptKey(after) == ScriptBreak) {
-        script = after;
-        BreakPressed();
-    }
+    for (const char* after = script; NextScriptKey(after) == ScriptBreak; script = after) BreakPressed();
 }
 
+// The callers ask only when the buffer is empty.
 void TakeKeys(bool) {
-    if (KeyboardWaiting()) return;
-    PressBreaksDue();
     int key = NextScriptKey(script);
     if (key == ScriptEnd) {
         Complain("out of keys", "", 0);
@@ -102,10 +98,14 @@ uint8_t ReadInputStatus() {
 void Written(const char*, int) {}
 void Unseen() {}
 
+// Without a notice, length is 0 and nothing is written.
 void End(uint8_t exitCode, const char* notice, int length) {
     Snapshot("exit", exitCode);
-    if (notice && write(1, notice, length)) {}
+    if (write(1, notice, length)) {}
 }
+
+// A Ctrl-C that the host reports is Ctrl-Break.
+void Interrupted(int) { BreakPressed(); }
 
 }  // namespace
 
@@ -121,15 +121,18 @@ bool HeadlessStart() {
             return false;
         }
     }
-    snapshotFolder = getenv("MOX_SNAPSHOTS");
-    if (snapshotFolder && !*snapshotFolder) snapshotFolder = nullptr;
-    struct stat folder;
-    if (snapshotFolder && (stat(snapshotFolder, &folder) != 0 || !S_ISDIR(folder.st_mode))) {
-        Complain("MOX_SNAPSHOTS: not a folder: ", snapshotFolder, 200);
-        return false;
+    // Empty stands for none.
+    const char* folder = getenv("MOX_SNAPSHOTS");
+    if (folder && *folder) {
+        int check = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (check < 0) {
+            Complain("MOX_SNAPSHOTS: not a folder: ", folder, 200);
+            return false;
+        }
+        close(check);
+        number = PutText(PutText(path, folder), "/");
     }
-    snapshotCount = 0;
-    shownOutside = false;
+    signal(SIGINT, Interrupted);
     PressBreaksDue();
     return true;
 }

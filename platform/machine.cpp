@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -10,11 +11,20 @@
 // In-process tests drive the core before any start, with no keys to give.
 const FrontEnd* ActiveFrontEnd = &HeadlessFrontEnd;
 
+void Complain(const char* what, const char* detail, int count) {
+    static char line[400];
+    char* end = PutText(line, what);
+    while (count-- > 0 && uint8_t(*detail) >= ' ') *end++ = *detail++;
+    *end++ = '\n';
+    // Standard error is the last resort: a failed write has nowhere to go.
+    if (write(2, line, end - line)) {}
+}
+
 namespace {
 
-[[noreturn]] void Refuse(const char* line) {
-    // With standard error gone there is no one left to tell.
-    if (write(2, line, strlen(line))) {}
+// Ends the start with exit code 1; a null line has been told already.
+[[noreturn]] __attribute__((noinline)) void Refuse(const char* line) {
+    if (line) Complain(line, "", 0);
     _exit(1);
 }
 
@@ -23,17 +33,12 @@ namespace {
 void StartMachine() {
     ConsoleStart();
     PortsStart();
-    static char startDir[4096];
-    if (!getcwd(startDir, sizeof startDir)) Refuse("the current directory cannot be read\n");
-    if (!StartDrives(getenv("MOX_DRIVES"), startDir)) _exit(1);
+    static char startDir[PATH_MAX];
+    if (!realpath(".", startDir)) Refuse("the current directory cannot be read");
+    if (!StartDrives(getenv("MOX_DRIVES"), startDir)) Refuse(nullptr);
     const char* console = getenv("MOX_CONSOLE");
-    if (console && !strcmp(console, "headless")) {
-        if (!HeadlessStart()) _exit(1);
-        ActiveFrontEnd = &HeadlessFrontEnd;
-    } else if (!console || !strcmp(console, "terminal")) {
-        if (!TerminalStart()) _exit(1);
-        ActiveFrontEnd = &TerminalFrontEnd;
-    } else {
-        Refuse("MOX_CONSOLE must be terminal or headless\n");
-    }
+    bool headless = console && !strcmp(console, "headless");
+    if (console && !headless && strcmp(console, "terminal")) Refuse("MOX_CONSOLE must be terminal or headless");
+    if (!(headless ? HeadlessStart : TerminalStart)()) Refuse(nullptr);
+    ActiveFrontEnd = headless ? &HeadlessFrontEnd : &TerminalFrontEnd;
 }

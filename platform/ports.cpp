@@ -7,59 +7,49 @@ uint32_t RetracesBegun;
 
 namespace {
 
-uint8_t readIndex, writeIndex, component;
-bool readState;
+// The read index, then the write index, in the order of their ports.
+uint8_t indexes[2];
+// Red, green or blue next; one counter for reads and writes, as the DAC has.
+uint8_t component;
+// What port 3C7h reads: 3 after its write (read state), 0 after 3C8h's.
+uint8_t dacState;
+
+// The colour register value next at index, which moves on after blue.
+__attribute__((noinline)) uint8_t& Next(uint8_t& index) {
+    uint8_t& value = ColourRegisters[index][component];
+    if (++component == 3) {
+        component = 0;
+        ++index;
+    }
+    return value;
+}
 
 }  // namespace
 
 void PortsStart() {
     // The 64-colour table: bits 2, 1, 0 add two thirds of red, green, blue,
     // bits 5, 4, 3 one third. Registers 64-255 stay black.
-    for (int i = 0; i < 64; ++i) {
-        ColourRegisters[i][0] = uint8_t((i >> 2 & 1) * 42 + (i >> 5 & 1) * 21);
-        ColourRegisters[i][1] = uint8_t((i >> 1 & 1) * 42 + (i >> 4 & 1) * 21);
-        ColourRegisters[i][2] = uint8_t((i & 1) * 42 + (i >> 3 & 1) * 21);
-    }
+    uint8_t* value = ColourRegisters[0];
+    for (int i = 0; i < 64; ++i)
+        for (int shift = 2; shift >= 0; --shift)
+            *value++ = uint8_t(((i >> shift & 1) * 2 + (i >> (shift + 3) & 1)) * 21);
 }
 
 uint8_t PortRead(uint16_t port) {
-    switch (port) {
-        case PortColourReadIndex:
-            return readState ? 3 : 0;
-        case PortColourWriteIndex:
-            return writeIndex;
-        case PortColourData: {
-            uint8_t value = ColourRegisters[readIndex][component];
-            if (++component == 3) {
-                component = 0;
-                ++readIndex;
-            }
-            return value;
-        }
-        case PortInputStatus:
-            return ActiveFrontEnd->readInputStatus();
-    }
+    if (port == PortColourData) return Next(indexes[0]);
+    if (port == PortColourReadIndex) return dacState;
+    if (port == PortColourWriteIndex) return indexes[1];
+    if (port == PortInputStatus) return ActiveFrontEnd->readInputStatus();
     return 0xFF;
 }
 
 void PortWrite(uint16_t port, uint8_t value) {
-    switch (port) {
-        case PortColourReadIndex:
-            readIndex = value;
-            component = 0;
-            readState = true;
-            break;
-        case PortColourWriteIndex:
-            writeIndex = value;
-            component = 0;
-            readState = false;
-            break;
-        case PortColourData:
-            ColourRegisters[writeIndex][component] = value & 63;
-            if (++component == 3) {
-                component = 0;
-                ++writeIndex;
-            }
-            break;
+    if (port == PortColourData) {
+        Next(indexes[1]) = value & 63;
+        WholeScreenChanged = true;
+    } else if (uint16_t(port - PortColourReadIndex) < 2) {
+        dacState = port == PortColourReadIndex ? 3 : 0;
+        indexes[port - PortColourReadIndex] = value;
+        component = 0;
     }
 }

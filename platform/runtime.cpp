@@ -1,6 +1,5 @@
 #include "platform/runtime.h"
 
-#include <stdio.h>
 #include <unistd.h>
 
 #include "platform/frontend.h"
@@ -12,14 +11,16 @@ extern "C" const char __executable_start[];
 namespace {
 
 [[noreturn]] void Report(uint16_t errorNumber, const void* returnAddress) {
-    unsigned long location = (unsigned long)((const char*)returnAddress - __executable_start);
-    char report[40];
-    int length = snprintf(report, sizeof report, "Runtime error %03u at %04lX:%04lX.\r\n", unsigned(errorNumber),
-                          location >> 16 & 0xFFFF, location & 0xFFFF);
+    // Written once: the program ends with it.
+    static char report[] = "Runtime error 000 at 0000:0000.\r\n";
+    uint32_t location = uint32_t((const char*)returnAddress - __executable_start);
+    PutNumber(report + 14, errorNumber, 3, 10);
+    PutNumber(report + 21, location >> 16, 4, 16);
+    PutNumber(report + 26, location & 0xFFFF, 4, 16);
     // The report is the last word; a Ctrl-Break pending now must not replace it.
-    ConsoleWriteUnchecked(report, length - 2);
+    ConsoleWriteUnchecked(report, sizeof report - 3);
     ConsoleWriteLineEndUnchecked();
-    EndWithNotice(uint8_t(errorNumber), report, length);
+    EndWithNotice(uint8_t(errorNumber), report, sizeof report - 1);
 }
 
 }  // namespace
@@ -39,3 +40,15 @@ void EndWithNotice(uint8_t exitCode, const char* notice, int length) {
 }
 
 void EndProgram(uint8_t exitCode) { EndWithNotice(exitCode, nullptr, 0); }
+
+char* PutText(char* at, const char* text) {
+    while ((*at = *text++)) ++at;
+    return at;
+}
+
+char* PutNumber(char* at, uint32_t value, int width, int base) {
+    if (width > 1 || value >= uint32_t(base)) at = PutNumber(at, value / base, width - 1, base);
+    int digit = int(value % base);
+    *at = char(digit < 10 ? '0' + digit : 'A' - 10 + digit);
+    return at + 1;
+}

@@ -41,7 +41,7 @@ std::string ReadBytes(const fs::path& path) {
     return bytes.str();
 }
 
-ChildResult RunInChild(const std::function<void()>& body) {
+ChildResult RunInChild(const std::function<void()>& body, const std::function<void(pid_t)>& whileRunning) {
     fs::path dir = FreshDir("child");
     std::fflush(nullptr);
     pid_t pid = fork();
@@ -50,6 +50,7 @@ ChildResult RunInChild(const std::function<void()>& body) {
         body();
         _exit(BodyReturned);
     }
+    if (whileRunning) whileRunning(pid);
     ChildResult result;
     result.exitCode = Collect(pid);
     result.out = ReadBytes(dir / "out");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -16,7 +17,9 @@ struct ChildResult {
 // The exit code of a child whose body returned instead of ending the program.
 constexpr int BodyReturned = 77;
 
-ChildResult RunInChild(const std::function<void()>& body);
+// whileRunning, when given, runs in the parent with the child's pid before it
+// waits for the child.
+ChildResult RunInChild(const std::function<void()>& body, const std::function<void(pid_t)>& whileRunning = {});
 
 // Runs a program with exactly the given environment, in dir.
 ChildResult RunProgramFile(const std::string& path, const std::vector<std::string>& env, const fs::path& dir);

@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "child.h"
 #include "platform/bios.h"
 #include "platform/console.h"
@@ -233,6 +236,61 @@ TEST(CtrlBreak, EmptiesTheKeyboardBuffer) {
         EXPECT_EQ(child.out, "waiting 0 exit 255 notice ^C\r\n");
     }
 }
+
+struct InterruptCase {
+    const char* name;
+    std::string keys;
+    std::function<void()> wait;  // long, and touching the console only now and then
+};
+void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
+
+class HostInterrupt : public testing::TestWithParam<InterruptCase> {};
+
+TEST_P(HostInterrupt, CountsAsCtrlBreak) {
+    const InterruptCase& c = GetParam();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ChildResult child = RunInChild(
+        [&] {
+            StartHeadless(c.keys);
+            close(ready[0]);
+            if (write(ready[1], "w", 1) != 1) _exit(98);
+            c.wait();
+        },
+        [&](pid_t pid) {
+            close(ready[1]);
+            char byte;
+            if (read(ready[0], &byte, 1) == 1) kill(pid, SIGINT);
+            close(ready[0]);
+        });
+    EXPECT_EQ(child.exitCode, 255);
+    EXPECT_EQ(child.out, "^C\r\n");
+    EXPECT_EQ(child.err, "");
+}
+
+// Each wait gives up after about a billion retraces, so that a lost interrupt
+// fails the row instead of hanging it.
+constexpr uint32_t LongWait = 1u << 30;
+
+const InterruptCase interruptCases[] = {
+    {"RetracesThenOutput", "",
+     [] {
+         while (RetracesBegun < LongWait) {
+             for (int i = 0; i < 64; ++i) WaitRetrace();
+             ConsoleWrite(".");
+         }
+     }},
+    {"RetracesThenKeyTest", "x",
+     [] {
+         while (RetracesBegun < LongWait) {
+             WaitRetrace();
+             KeyPressed();
+         }
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Waits, HostInterrupt, testing::ValuesIn(interruptCases),
+                         [](const testing::TestParamInfo<InterruptCase>& info) { return info.param.name; });
 
 struct RefusalCase {
     const char* name;
