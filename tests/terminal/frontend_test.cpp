@@ -1,0 +1,254 @@
+// The terminal console on a pseudo-terminal: a child runs a small program on
+// it, the test types into it and reads back what it showed.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/frontend.h"
+#include "platform/keyboard.h"
+#include "platform/ports.h"
+#include "screen/console_helpers.h"
+
+namespace {
+
+struct Typed {
+    int delayMs;
+    std::string bytes;
+};
+
+struct Shown {
+    std::string normalScreen;  // the text left on the normal screen
+    bool alternateUsed = false;
+    int exitCode = -1;
+};
+
+std::string ScreenText(VTermScreen* screen, int rows, int columns) {
+    std::string text;
+    for (int row = 0; row < rows; ++row) {
+        char line[1024];
+        size_t length = vterm_screen_get_text(screen, line, sizeof line, VTermRect{row, row + 1, 0, columns});
+        std::string trimmed(line, length);
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        text += trimmed + "\n";
+    }
+    return text;
+}
+
+// Runs program on a 100x30 pseudo-terminal that is the child's own terminal.
+// The child writes "ready" first; only then is anything typed. It ends with
+// exit code 101 when the terminal's modes afterwards differ from before.
+Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}) {
+    int master;
+    winsize size = {30, 100, 0, 0};
+    pid_t child = forkpty(&master, nullptr, nullptr, &size);
+    if (child == 0) {
+        setenv("TERM", "xterm-256color", 1);
+        setenv("COLORTERM", "truecolor", 1);
+        // A long Esc wait, so that a slow machine cannot cut a sequence that
+        // comes in two reads; the lone Esc below is typed well after it.
+        setenv("ESCDELAY", "300", 1);
+        unsetenv("TMUX");
+        termios before, after;
+        tcgetattr(0, &before);
+        ConsoleStart();
+        PortsStart();
+        if (!TerminalStart()) _exit(100);
+        ActiveFrontEnd = &TerminalFrontEnd;
+        ConsoleWrite("ready");
+        ConsoleWriteLineEnd();
+        program();
+        tcgetattr(0, &after);
+        bool same = before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag &&
+                    before.c_cflag == after.c_cflag && before.c_lflag == after.c_lflag &&
+                    !memcmp(before.c_cc, after.c_cc, sizeof before.c_cc);
+        _exit(same ? 0 : 101);
+    }
+    std::mutex guard;
+    std::string output;
+    std::thread reader([&] {
+        char bytes[4096];
+        ssize_t count;
+        while ((count = read(master, bytes, sizeof bytes)) > 0) {
+            std::lock_guard<std::mutex> lock(guard);
+            output.append(bytes, size_t(count));
+        }
+    });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (bool ready = false; !ready && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::lock_guard<std::mutex> lock(guard);
+        ready = output.find("ready") != std::string::npos;
+    }
+    for (const Typed& step : typed) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(step.delayMs));
+        if (write(master, step.bytes.data(), step.bytes.size()) < 0) break;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    reader.join();
+    close(master);
+
+    Shown shown;
+    shown.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    VTerm* vt = vterm_new(30, 100);
+    vterm_set_utf8(vt, 1);
+    VTermScreen* screen = vterm_obtain_screen(vt);
+    VTermScreenCallbacks callbacks = {};
+    callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
+        if (prop == VTERM_PROP_ALTSCREEN && value->boolean) static_cast<Shown*>(user)->alternateUsed = true;
+        return 1;
+    };
+    vterm_screen_set_callbacks(screen, &callbacks, &shown);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
+    vterm_input_write(vt, output.data(), output.size());
+    vterm_screen_flush_damage(screen);
+    shown.normalScreen = ScreenText(screen, 30, 100);
+    vterm_free(vt);
+    return shown;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+void End(uint8_t code, const char* notice) { TerminalFrontEnd.end(code, notice, notice ? int(strlen(notice)) : 0); }
+
+struct EndCase {
+    const char* name;
+    void (*program)();
+    std::vector<std::string> seen;    // each once on the normal screen at the end
+    std::vector<std::string> unseen;  // nowhere on it
+    bool alternate;
+};
+
+const EndCase EndCases[] = {
+    // The report went out with the stream; it is not printed again.
+    {"NoticeInTheStream",
+     [] {
+         ConsoleWrite("Runtime error 005 at 0000:1234.");
+         ConsoleWriteLineEnd();
+         End(5, "Runtime error 005 at 0000:1234.\r\n");
+     },
+     {"Runtime error 005"},
+     {},
+     false},
+    // A clear of the screen takes it over; the notice follows the restore,
+    // on a line of its own.
+    {"NoticeAfterTheFullScreen",
+     [] {
+         ConsoleWrite("command output");
+         ConsoleClearScreen();
+         ConsoleWrite("on the picture");
+         KeyPressed();
+         ConsoleWrite("^C");
+         End(255, "^C\r\n");
+     },
+     {"command output\n^C"},
+     {"on the picture"},
+     true},
+    // A write to a colour register takes the screen over too.
+    {"ColourRegisterWrite",
+     [] {
+         PortWrite(0x3C8, 1);
+         PortWrite(0x3C9, 0);
+         ConsoleWrite("drawn unseen");
+         KeyPressed();
+         End(0, nullptr);
+     },
+     {"ready"},
+     {"drawn unseen"},
+     true},
+    // Another program runs on the normal screen; after it the stream goes
+    // on there, until the next whole-screen change.
+    {"AnotherProgram",
+     [] {
+         ConsoleClearScreen();
+         ConsoleWrite("picture");
+         KeyPressed();
+         TerminalFrontEnd.suspend();
+         if (write(1, "its output\r\n", 12) < 0) _exit(102);
+         TerminalFrontEnd.resume();
+         ConsoleWrite("after it");
+         End(0, nullptr);
+     },
+     {"its output\nafter it"},
+     {"picture"},
+     true},
+};
+
+class Ends : public testing::TestWithParam<EndCase> {};
+
+TEST_P(Ends, LeaveTheNormalScreenAsAPersonExpects) {
+    Shown shown = OnTerminal(GetParam().program);
+    EXPECT_EQ(shown.exitCode, 0) << "100: no terminal, 101: modes not given back";
+    EXPECT_EQ(shown.alternateUsed, GetParam().alternate);
+    for (const std::string& seen : GetParam().seen)
+        EXPECT_EQ(Count(shown.normalScreen, seen), 1u) << seen << " in\n" << shown.normalScreen;
+    for (const std::string& unseen : GetParam().unseen)
+        EXPECT_EQ(Count(shown.normalScreen, unseen), 0u) << unseen << " in\n" << shown.normalScreen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Ends, testing::ValuesIn(EndCases),
+                         [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+// Keys typed at the terminal reach the keyboard as DOS codes: a sequence
+// split across reads, a lone Esc after its wait, UTF-8, Backspace, Ctrl-C.
+TEST(TerminalKeys, ArriveAsDosCodes) {
+    Shown shown = OnTerminal(
+        [] {
+            for (int i = 0; i < 5; ++i) {
+                uint8_t code = ReadKey();
+                Text number = NumberText(code);
+                ConsoleWrite(number.chars, number.length);
+                ConsoleWrite(" ");
+            }
+            ConsoleWriteLineEnd();
+            ConsoleWrite("then");
+            ReadKey();
+        },
+        {{0, "\33["}, {15, "A"}, {20, "\33"}, {1000, "\xc3\xa9"}, {20, "\x7f"}, {150, "\3"}});
+    EXPECT_EQ(shown.exitCode, 255);
+    EXPECT_NE(shown.normalScreen.find("0 72 27 130 8\n"), std::string::npos) << shown.normalScreen;
+    // Ctrl-C at the next key read: the break notice, and no more output.
+    EXPECT_NE(shown.normalScreen.find("then^C"), std::string::npos) << shown.normalScreen;
+}
+
+// Without a terminal the console refuses, with one line that says what to use instead.
+TEST(TerminalStart, RefusesWithoutATerminal) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        setsid();  // a new session has no controlling terminal
+        dup2(pipeEnds[1], 2);
+        _exit(TerminalStart() ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    std::string line;
+    char bytes[256];
+    ssize_t count;
+    while ((count = read(pipeEnds[0], bytes, sizeof bytes)) > 0) line.append(bytes, size_t(count));
+    close(pipeEnds[0]);
+    int status;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(line.find("MOX_CONSOLE=headless"), std::string::npos) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+}
+
+}  // namespace

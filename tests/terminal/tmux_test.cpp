@@ -1,0 +1,278 @@
+// A packed installer driven through tmux, as a person at a terminal uses it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Runs a program and returns what it writes to standard output. A program
+// that leaves a daemon behind (the tmux server) is run detached: the daemon
+// would hold the pipe, and the test's own output, open.
+std::string Output(const std::vector<std::string>& arguments, bool detached = false) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "";
+    pid_t child = fork();
+    if (child == 0) {
+        int nothing = open("/dev/null", O_RDWR);
+        dup2(detached ? nothing : pipeEnds[1], 1);
+        if (detached) dup2(nothing, 2);
+        dup2(nothing, 0);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string text;
+    char bytes[4096];
+    ssize_t count;
+    while ((count = read(pipeEnds[0], bytes, sizeof bytes)) > 0) text.append(bytes, size_t(count));
+    close(pipeEnds[0]);
+    int status;
+    waitpid(child, &status, 0);
+    return text;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Display columns of a line up to a byte offset (the glyphs are UTF-8).
+int ColumnOf(const std::string& line, size_t offset) {
+    int column = 0;
+    for (size_t i = 0; i < offset; ++i) column += (uint8_t(line[i]) & 0xC0) != 0x80;
+    return column;
+}
+
+// One tmux server with one window, running the installer in a folder of its
+// own from a shell that records the terminal's modes before and after it and
+// then prints its exit status.
+class Session {
+  public:
+    Session(int columns, int rows) {
+        static int sessions;
+        socket = "mox-terminal-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+        folder = fs::temp_directory_path() / socket;
+        fs::create_directories(folder);
+        std::string command = "cd '" + folder.string() + "' && stty -g > stty-before; sh -c 'echo $$ > pid; exec " +
+                              std::string(MOX_SAMPLE_INSTALLER) +
+                              "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
+        started = Clock::now();
+        Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-e",
+              "COLORTERM=truecolor", "-e", "MOX_CONSOLE=terminal", command},
+             true);
+        socketPath = Show("#{socket_path}");
+        if (!socketPath.empty()) socketPath.pop_back();
+    }
+    ~Session() {
+        Tmux({"kill-server"});
+        if (!socketPath.empty()) fs::remove(socketPath);
+        fs::remove_all(folder);
+    }
+    std::string Tmux(std::vector<std::string> arguments, bool detached = false) const {
+        arguments.insert(arguments.begin(), {"tmux", "-L", socket, "-f", "/dev/null"});
+        return Output(arguments, detached);
+    }
+    std::string Text() const { return Tmux({"capture-pane", "-p"}); }
+    std::string Show(const std::string& format) const { return Tmux({"display", "-p", format}); }
+    void Keys(const std::vector<std::string>& keys) const {
+        std::vector<std::string> arguments = {"send-keys"};
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        Tmux(arguments);
+    }
+    // Polls the window's text until it holds marker; false after the deadline.
+    bool WaitFor(const std::string& marker, double seconds = 10) const {
+        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            if (Text().find(marker) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    double SecondsSinceStart() const { return std::chrono::duration<double>(Clock::now() - started).count(); }
+    pid_t Pid() const { return pid_t(std::stol("0" + ReadFile(folder / "pid"))); }
+    // The exit status that the shell printed after the installer, -1 before.
+    int ExitStatus() const {
+        if (!WaitFor("EXIT=")) return -1;
+        std::string text = Text();
+        return std::stoi(text.substr(text.find("EXIT=") + 5));
+    }
+    // After the installer: the modes as before, the normal screen, the cursor
+    // shown, and no sequence left half-written.
+    void ExpectTerminalGivenBack() const {
+        ASSERT_TRUE(WaitFor("EXIT=")) << Text();
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (!fs::exists(folder / "stty-after") && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(ReadFile(folder / "stty-after"), ReadFile(folder / "stty-before"));
+        EXPECT_EQ(Show("#{alternate_on} #{cursor_flag}"), "0 1\n");
+        EXPECT_EQ(Tmux({"capture-pane", "-p", "-P"}), "\n");
+    }
+
+    fs::path folder;
+
+  private:
+    std::string socket, socketPath;
+    Clock::time_point started;
+};
+
+class TerminalSession : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (Output({"sh", "-c", "command -v tmux"}).empty()) GTEST_SKIP() << "tmux is not installed";
+        if (!fs::exists(MOX_SAMPLE_INSTALLER)) GTEST_SKIP() << "the sample installer has not been built";
+    }
+    // At the destination field, with the picture up.
+    void ReachPrompt(const Session& session) const {
+        ASSERT_TRUE(session.WaitFor("destination")) << session.Text();
+        ASSERT_TRUE(session.WaitFor("\u2591\u2591\u2591\u2591")) << session.Text();
+    }
+};
+
+TEST_F(TerminalSession, ShowsThePictureAfterTheFades) {
+    Session session(100, 30);
+    ASSERT_TRUE(session.WaitFor("destination")) << session.Text();
+    double seconds = session.SecondsSinceStart();
+    // Two fades of 64 retraces at 70 frames a second come first.
+    EXPECT_GT(seconds, 1.2);
+    EXPECT_LT(seconds, 5.0);
+    EXPECT_EQ(session.Show("#{alternate_on}"), "1\n");
+
+    std::string text = session.Text();
+    for (const char* seen : {"\u25A0 user input", "\u25A0 unpacking files", "\u25A0 done!", "\u2591\u2591\u2591"})
+        EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
+    // Centred: the screen starts at column 11, row 3 of the 100x30 window.
+    std::istringstream lines(text);
+    std::string line;
+    for (int row = 0; row < 9; ++row) std::getline(lines, line);
+    ASSERT_NE(line.find("destination"), std::string::npos) << text;
+    EXPECT_EQ(ColumnOf(line, line.find("destination")), 10 + 37);
+    EXPECT_EQ(session.Show("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 46 9\n");
+
+    // 24-bit colours, and the last step of the fade-in sent exactly: the
+    // label is full white on black.
+    std::string colours = session.Tmux({"capture-pane", "-p", "-e"});
+    EXPECT_NE(colours.find("38;2;255;255;255"), std::string::npos);
+    EXPECT_NE(colours.find("\33[5m"), std::string::npos) << "the active lamp blinks";
+
+    session.Keys({"Escape"});
+    EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
+    session.ExpectTerminalGivenBack();
+}
+
+// Waiting for a key sleeps in the host: a sanity bound on the CPU time the
+// installer takes at the prompt, read from /proc.
+TEST_F(TerminalSession, WaitingForAKeySleeps) {
+    Session session(100, 30);
+    ReachPrompt(session);
+    auto cpuSeconds = [&] {
+        std::string stat = ReadFile("/proc/" + std::to_string(session.Pid()) + "/stat");
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        long ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14) ticks += std::stol(field);
+        return double(ticks) / double(sysconf(_SC_CLK_TCK));
+    };
+    double before = cpuSeconds();
+    auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    double used = cpuSeconds() - before;
+    double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_LT(used / elapsed, 0.05) << used << " s of CPU in " << elapsed << " s";
+}
+
+TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
+    Session session(100, 30);
+    ReachPrompt(session);
+    std::string destination = (session.folder / "dest").string();
+    std::string typed = "C:" + destination;
+    for (char& c : typed)
+        if (c == '/') c = '\\';
+    session.Keys({"-l", typed});
+    ASSERT_TRUE(session.WaitFor(typed)) << session.Text();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("MOX ORBIT")) << session.Text();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("press any key to exit")) << session.Text();
+    session.Keys({"Enter"});
+    // The information program runs on the normal screen, after the stream
+    // of the first messages.
+    ASSERT_TRUE(session.WaitFor("Press Enter to return.")) << session.Text();
+    EXPECT_EQ(session.Show("#{alternate_on}"), "0\n");
+    EXPECT_NE(session.Text().find("file allocation index read..."), std::string::npos) << session.Text();
+    session.Keys({"Enter"});
+    EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
+    session.ExpectTerminalGivenBack();
+    EXPECT_TRUE(fs::exists(session.folder / "DEST" / "DOCS" / "MOX-INFO.EXE"));
+    EXPECT_FALSE(fs::exists(session.folder / "TEMPINST.MOX"));
+}
+
+struct Ending {
+    const char* name;
+    int signal;  // 0: Ctrl-C typed at the field
+    int exitStatus;
+};
+
+class Endings : public TerminalSession, public testing::WithParamInterface<Ending> {};
+
+// However the program ends at the field, the terminal is given back.
+TEST_P(Endings, GiveTheTerminalBack) {
+    Session session(100, 30);
+    ReachPrompt(session);
+    if (GetParam().signal)
+        kill(session.Pid(), GetParam().signal);
+    else
+        session.Keys({"C-c"});
+    EXPECT_EQ(session.ExitStatus(), GetParam().exitStatus) << session.Text();
+    session.ExpectTerminalGivenBack();
+    if (!GetParam().signal) {
+        // The break notice stands on the normal screen, after the program.
+        std::string text = session.Text();
+        size_t notice = text.find("^C");
+        ASSERT_NE(notice, std::string::npos) << text;
+        EXPECT_LT(notice, text.find("EXIT="));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Endings,
+                         testing::Values(Ending{"CtrlC", 0, 255}, Ending{"Sigterm", SIGTERM, 128 + SIGTERM},
+                                         Ending{"Sighup", SIGHUP, 128 + SIGHUP}),
+                         [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
+
+TEST_F(TerminalSession, SmallWindowShowsANoticeUntilResized) {
+    Session session(60, 20);
+    ASSERT_TRUE(session.WaitFor("80x25")) << session.Text();
+    // Past the fades, the picture still does not stand in the small window.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(session.Text().find("destination"), std::string::npos) << session.Text();
+    EXPECT_EQ(session.Show("#{alternate_on}"), "1\n");
+
+    session.Tmux({"resize-window", "-x", "100", "-y", "30"});
+    ASSERT_TRUE(session.WaitFor("destination")) << session.Text();
+    EXPECT_EQ(session.Text().find("80x25"), std::string::npos) << session.Text();
+    session.Keys({"Escape"});
+    EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
+    session.ExpectTerminalGivenBack();
+}
+
+}  // namespace
