@@ -1,11 +1,10 @@
-#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include "platform/console.h"
 #include "platform/frontend.h"
+#include "platform/host.h"
 #include "platform/keyscript.h"
 #include "platform/ports.h"
 
@@ -23,9 +22,9 @@ char* kind;
 
 void Save(const char* suffix, const void* bytes, int count) {
     PutText(kind, suffix);
-    int file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool saved = file >= 0 && write(file, bytes, count) == count;
-    if (file >= 0 && close(file) != 0) saved = false;
+    int file = HostOpen(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool saved = file >= 0 && HostWrite(file, bytes, count) == count;
+    if (file >= 0 && HostClose(file) != 0) saved = false;
     if (!saved) Complain("MOX_SNAPSHOTS: cannot write ", path, 300);
 }
 
@@ -101,7 +100,7 @@ void Unseen() {}
 // Without a notice, length is 0 and nothing is written.
 void End(uint8_t exitCode, const char* notice, int length) {
     Snapshot("exit", exitCode);
-    if (write(1, notice, length)) {}
+    HostWrite(1, notice, length);
 }
 
 // A Ctrl-C that the host reports is Ctrl-Break.
@@ -124,15 +123,17 @@ bool HeadlessStart() {
     // Empty stands for none.
     const char* folder = getenv("MOX_SNAPSHOTS");
     if (folder && *folder) {
-        int check = open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
+        int check = HostOpen(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (check < 0) {
             Complain("MOX_SNAPSHOTS: not a folder: ", folder, 200);
             return false;
         }
-        close(check);
+        HostClose(check);
         number = PutText(PutText(path, folder), "/");
     }
-    signal(SIGINT, Interrupted);
+    struct sigaction interrupt = {};
+    interrupt.sa_handler = Interrupted;
+    sigaction(SIGINT, &interrupt, nullptr);
     PressBreaksDue();
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include <limits.h>
 #include <stdlib.h>
-#include <string.h>
-#include <unistd.h>
+
+#include "platform/host.h"
 
 #include "platform/drives.h"
 #include "platform/frontend.h"
@@ -17,15 +17,20 @@ void Complain(const char* what, const char* detail, int count) {
     while (count-- > 0 && uint8_t(*detail) >= ' ') *end++ = *detail++;
     *end++ = '\n';
     // Standard error is the last resort: a failed write has nowhere to go.
-    if (write(2, line, end - line)) {}
+    HostWrite(2, line, end - line);
 }
 
 namespace {
 
+bool Equal(const char* a, const char* b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
 // Ends the start with exit code 1; a null line has been told already.
 [[noreturn]] __attribute__((noinline)) void Refuse(const char* line) {
     if (line) Complain(line, "", 0);
-    _exit(1);
+    HostExit(1);
 }
 
 }  // namespace
@@ -37,8 +42,8 @@ void StartMachine() {
     if (!realpath(".", startDir)) Refuse("the current directory cannot be read");
     if (!StartDrives(getenv("MOX_DRIVES"), startDir)) Refuse(nullptr);
     const char* console = getenv("MOX_CONSOLE");
-    bool headless = console && !strcmp(console, "headless");
-    if (console && !headless && strcmp(console, "terminal")) Refuse("MOX_CONSOLE must be terminal or headless");
+    bool headless = console && Equal(console, "headless");
+    if (console && !headless && !Equal(console, "terminal")) Refuse("MOX_CONSOLE must be terminal or headless");
     if (!(headless ? HeadlessStart : TerminalStart)()) Refuse(nullptr);
     ActiveFrontEnd = headless ? &HeadlessFrontEnd : &TerminalFrontEnd;
 }

@@ -1,6 +1,6 @@
 #include "platform/runtime.h"
 
-#include <unistd.h>
+#include "platform/host.h"
 
 #include "platform/frontend.h"
 #include "platform/program.h"
@@ -36,7 +36,7 @@ __attribute__((noinline)) void RunError(uint16_t errorNumber) {
 
 void EndWithNotice(uint8_t exitCode, const char* notice, int length) {
     ActiveFrontEnd->end(exitCode, notice, length);
-    _exit(exitCode);
+    HostExit(exitCode);
 }
 
 void EndProgram(uint8_t exitCode) { EndWithNotice(exitCode, nullptr, 0); }

@@ -1,0 +1,60 @@
+// The host's system calls, as the virtual machine uses them. They go through
+// the one C library entry `syscall` rather than a wrapper each: every C
+// library function the installer imports costs it about 90 bytes of its
+// 23,520, and the wrappers add nothing that the installer needs. The results
+// are the system calls': -1 with errno set on failure.
+#pragma once
+#include <fcntl.h>
+#include <time.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+inline int HostOpen(const char* path, int flags, int mode = 0) {
+    return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
+inline long HostRead(int fd, void* buffer, long count) { return syscall(SYS_read, fd, buffer, count); }
+inline long HostWrite(int fd, const void* buffer, long count) { return syscall(SYS_write, fd, buffer, count); }
+inline int HostClose(int fd) { return int(syscall(SYS_close, fd)); }
+inline long HostSeek(int fd, long offset, int whence) { return syscall(SYS_lseek, fd, offset, whence); }
+// flags: 0 follows a final symbolic link, AT_SYMLINK_NOFOLLOW does not;
+// with an empty path and AT_EMPTY_PATH it describes fd itself.
+inline int HostStat(int fd, const char* path, struct stat* info, int flags) {
+    return int(syscall(SYS_newfstatat, fd, path, info, flags));
+}
+inline int HostMakeDir(const char* path, int mode) { return int(syscall(SYS_mkdirat, AT_FDCWD, path, mode)); }
+inline int HostRename(const char* from, const char* to) {
+    return int(syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+}
+// flags: 0 for a file, AT_REMOVEDIR for a directory.
+inline int HostUnlink(const char* path, int flags) { return int(syscall(SYS_unlinkat, AT_FDCWD, path, flags)); }
+inline int HostChangeDir(const char* path) { return int(syscall(SYS_chdir, path)); }
+inline int HostChmod(int fd, int mode) { return int(syscall(SYS_fchmod, fd, mode)); }
+// The length written, the terminating zero included.
+inline long HostGetCwd(char* buffer, long size) { return syscall(SYS_getcwd, buffer, size); }
+inline long HostReadLink(const char* path, char* buffer, long size) {
+    return syscall(SYS_readlinkat, AT_FDCWD, path, buffer, size);
+}
+// Fills buffer with struct linux_dirent64 records; 0 at the end.
+inline long HostReadDir(int fd, void* buffer, long size) { return syscall(SYS_getdents64, fd, buffer, size); }
+inline int HostIoctl(int fd, unsigned long request, void* argument) {
+    return int(syscall(SYS_ioctl, fd, request, argument));
+}
+inline int HostPoll(void* fds, long count, int timeoutMs) { return int(syscall(SYS_poll, fds, count, timeoutMs)); }
+inline int HostPipe(int fds[2], int flags) { return int(syscall(SYS_pipe2, fds, flags)); }
+// The child continues with 0, as after fork; it may only change directory,
+// execute and exit, since the C library was not told of the new process.
+inline int HostFork() { return int(syscall(SYS_fork)); }
+inline int HostExecute(const char* path, char* const* argv, char* const* envp) {
+    return int(syscall(SYS_execve, path, argv, envp));
+}
+inline int HostWait(int pid, int* status) { return int(syscall(SYS_wait4, pid, status, 0, nullptr)); }
+[[noreturn]] inline void HostExit(int code) {
+    for (;;) syscall(SYS_exit_group, code);
+}
+inline int HostClock(int clock, struct timespec* now) { return int(syscall(SYS_clock_gettime, clock, now)); }
+inline int HostSleepUntil(int clock, const struct timespec* deadline) {
+    return int(syscall(SYS_clock_nanosleep, clock, TIMER_ABSTIME, deadline, nullptr));
+}
+inline int HostKill(int pid, int signal) { return int(syscall(SYS_kill, pid, signal)); }
+inline int HostProcessId() { return int(syscall(SYS_getpid)); }
