@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -25,15 +26,17 @@ bool Refuse(const char* line) {
 
 // Whether a canonical host path lies in the drive folder that makes up the
 // first rootLength characters of root; the folder "/" holds every path.
-bool Inside(const char* real, const char* root, int rootLength) {
+// Not inlined: one copy serves both callers.
+__attribute__((noinline)) bool Inside(const char* real, const char* root, int rootLength) {
     return rootLength == 1 ||
-           (strncmp(real, root, rootLength) == 0 && (real[rootLength] == 0 || real[rootLength] == '/'));
+           (!memcmp(real, root, rootLength) && (real[rootLength] == 0 || real[rootLength] == '/'));
 }
 
-// The canonical host folder of a drive that is ready.
-bool DriveRoot(int drive, char* root) {
+// The canonical host folder of a drive that is ready. A canonical path holds
+// no link, so lstat tells about it all that stat would.
+bool DriveRoot(const Drive& drive, char* root) {
     struct stat st;
-    return Drives[drive].folder && realpath(Drives[drive].folder, root) && stat(root, &st) == 0 && S_ISDIR(st.st_mode);
+    return drive.folder && realpath(drive.folder, root) && !lstat(root, &st) && S_ISDIR(st.st_mode);
 }
 
 // The drive whose folder most closely contains a canonical host path, -1 for none.
@@ -42,14 +45,12 @@ int DriveContaining(const char* real, int& rootLength) {
     int best = -1;
     rootLength = 0;
     for (int drive = 0; drive < DriveCount; ++drive) {
-        if (!DriveRoot(drive, root)) continue;
+        if (!DriveRoot(Drives[drive], root)) continue;
         int length = int(strlen(root));
-        if (Inside(real, root, length) && length > rootLength) best = drive, rootLength = length;
+        if (length > rootLength && Inside(real, root, length)) best = drive, rootLength = length;
     }
     return best;
 }
-
-bool IsWildcard(char c) { return c == '?' || c == '*'; }
 
 // A name part (before or after the last dot): ? stands for one character or
 // none at the end, * for the rest of the part.
@@ -70,7 +71,7 @@ int DotAt(const char* name, int length) {
 bool Match(const char* pattern, int patternLength, const char* name) {
     int nameLength = int(strlen(name));
     int p = DotAt(pattern, patternLength), n = DotAt(name, nameLength);
-    int pExt = p < patternLength ? p + 1 : p, nExt = n < nameLength ? n + 1 : n;
+    int pExt = p + (p < patternLength), nExt = n + (n < nameLength);
     return MatchPart(pattern, p, name, n) &&
            MatchPart(pattern + pExt, patternLength - pExt, name + nExt, nameLength - nExt);
 }
@@ -84,49 +85,53 @@ bool Join(char* path, int length, const char* name, int nameLength) {
     return true;
 }
 
-// The attribute of the entry at path; 2 when there is none, 5 for a
+// Takes in the entry at target.host when it passes the wanted attribute (16:
+// directories too); 2 when there is none or it does not pass, 5 for a
 // symbolic link that leads out of the drive or nowhere.
-uint16_t Inspect(const char* path, int rootLength, uint8_t& attribute) {
+uint16_t Inspect(HostPath& target, uint8_t want) {
     struct stat st;
+    char real[PATH_MAX];
+    const char* path = target.host;
     if (lstat(path, &st)) return DosFileNotFound;
-    if (S_ISLNK(st.st_mode)) {
-        char real[PATH_MAX];
-        if (!realpath(path, real) || !Inside(real, path, rootLength) || stat(path, &st)) return DosAccessDenied;
-    }
-    attribute = uint8_t((S_ISDIR(st.st_mode) ? AttributeDirectory : 0) | (st.st_mode & S_IWUSR ? 0 : 1));
-    return DosOk;
-}
-
-bool Passes(uint8_t found, uint8_t attribute) {
-    return !(found & AttributeDirectory) || (attribute & AttributeDirectory);
+    if (!realpath(path, real) || !Inside(real, path, target.rootLength) || lstat(real, &st)) return DosAccessDenied;
+    target.mode = uint16_t(st.st_mode);
+    target.attribute = uint8_t((S_ISDIR(st.st_mode) ? AttributeDirectory : 0) | !(st.st_mode & S_IWUSR));
+    return target.attribute & ~want & AttributeDirectory ? DosFileNotFound : DosOk;
 }
 
 // Finds a DOS name in the host folder of the first length characters of
-// path, the exact spelling first, then by a scan without regard to case; path
-// then holds the entry's host path, or the folder and the DOS name when none
-// matches (18, or 5 when only a refused link did).
-uint16_t Lookup(char* path, int length, const char* name, int nameLength, int rootLength, uint8_t attribute,
-                uint8_t& found) {
+// target.host, the exact spelling first, then by a scan without regard to
+// case; target.host then holds the entry's host path, or the folder and the
+// DOS name when none matches (2, or 5 when only a refused link did).
+uint16_t Lookup(HostPath& target, int length, const char* name, int nameLength, uint8_t want) {
+    alignas(8) static char entries[4096];
+    char* path = target.host;
     if (!Join(path, length, name, nameLength)) return DosPathNotFound;
-    uint16_t error = Inspect(path, rootLength, found);
-    if (error == DosOk && Passes(found, attribute)) return DosOk;
-    uint16_t result = error == DosAccessDenied ? DosAccessDenied : DosNoMoreFiles;
+    uint16_t result = Inspect(target, want);
+    if (result == DosOk) return DosOk;
     path[length] = 0;
-    if (DIR* dir = opendir(path)) {
-        while (dirent* entry = readdir(dir)) {
+    int folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (long size; (size = getdents64(folder, entries, sizeof entries)) > 0;) {
+        for (long at = 0; at < size;) {
+            auto entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
             const char* host = entry->d_name;
-            if (!strcmp(host, ".") || !strcmp(host, "..") || !Match(name, nameLength, host)) continue;
-            if (!Join(path, length, host, int(strlen(host)))) continue;
-            error = Inspect(path, rootLength, found);
-            if (error == DosOk && Passes(found, attribute)) {
-                closedir(dir);
+            // Neither the folder itself (".") nor its parent ("..") is an entry of it.
+            if ((host[0] == '.' && !host[1 + (host[1] == '.')]) || !Match(name, nameLength, host) ||
+                !Join(path, length, host, int(strlen(host))))
+                continue;
+            uint16_t error = Inspect(target, want);
+            if (error == DosOk) {
+                close(folder);
                 return DosOk;
             }
-            if (error == DosAccessDenied) result = DosAccessDenied;
+            if (error == DosAccessDenied) result = error;
         }
-        closedir(dir);
     }
+    close(folder);
     Join(path, length, name, nameLength);
+    target.attribute = 0;
+    target.mode = 0;
     return result;
 }
 
@@ -134,12 +139,11 @@ bool ValidName(const char* name, int length, bool wildcards) {
     if (length == 0) return false;
     for (int i = 0; i < length; ++i) {
         unsigned char c = name[i];
-        if (c < 32 || strchr("\"[]:|<>+=;,", c) || (IsWildcard(c) && !wildcards)) return false;
+        // The wildcards lead the list, so that skipping them allows them.
+        if (c < 32 || strchr("?*\"[]:|<>+=;," + (wildcards ? 2 : 0), c)) return false;
     }
     return true;
 }
-
-}  // namespace
 
 uint16_t HostError(int error) {
     static const uint8_t table[][2] = {
@@ -153,57 +157,57 @@ uint16_t HostError(int error) {
     return DosAccessDenied;
 }
 
+}  // namespace
+
+uint16_t HostOutcome(long result) { return result < 0 ? HostError(errno) : uint16_t(DosOk); }
+
 uint16_t Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wildcards) {
-    int length = ExpandFull(path, target.full);
-    if (length > 255) return DosPathNotFound;
-    target.drive = uint8_t(target.full[0] - 'A');
-    if (!Drives[target.drive].folder) return DosPathNotFound;
-    if (!DriveRoot(target.drive, target.host)) return DosDriveNotReady;
-    target.readOnly = Drives[target.drive].readOnly;
-    target.exists = true;
+    char* full = target.full;
+    int length = ExpandFull(path, full);
+    const Drive& drive = Drives[full[0] - 'A'];
+    if (length > 255 || !drive.folder) return DosPathNotFound;
+    if (!DriveRoot(drive, target.host)) return DosDriveNotReady;
+    target.readOnly = drive.readOnly;
     target.attribute = AttributeDirectory;
-    target.nameStart = target.nameEnd = 3;
-    int rootLength = int(strlen(target.host)), hostLength = rootLength;
+    target.nameEnd = 3;
+    if (length == 3) return DosOk;
     // A single backslash at the end names the directory before it.
-    bool trailing = length > 3 && target.full[length - 1] == '\\';
-    for (int start = 3; start < length;) {
+    bool trailing = full[length - 1] == '\\';
+    length -= trailing;
+    int hostLength = target.rootLength = int(strlen(target.host));
+    for (int start = 3;; start = target.nameEnd + 1) {
         int end = start;
-        while (end < length && target.full[end] != '\\') ++end;
-        bool last = end >= length - 1;
-        const char* name = target.full + start;
-        if (!ValidName(name, end - start, last && wildcards)) return DosPathNotFound;
-        uint16_t error = Lookup(target.host, hostLength, name, end - start, rootLength,
-                                last ? attribute : AttributeDirectory, target.attribute);
-        if (error == DosAccessDenied) return error;
-        target.nameStart = start, target.nameEnd = end;
-        if (last) {
-            target.exists = error == DosOk;
-            break;
-        }
-        if (error || !(target.attribute & AttributeDirectory)) return DosPathNotFound;
+        while (end < length && full[end] != '\\') ++end;
+        bool last = end == length;
+        if (!ValidName(full + start, end - start, last && wildcards)) return DosPathNotFound;
+        uint16_t error =
+            Lookup(target, hostLength, full + start, end - start, last ? attribute : AttributeDirectory);
+        target.nameEnd = end;
+        if (error != DosOk && error != DosFileNotFound) return error;
+        // A missing entry has no attribute, so it is no directory either.
+        if ((!last || (trailing && !error)) && !(target.attribute & AttributeDirectory)) return DosPathNotFound;
         hostLength = int(strlen(target.host));
-        start = end + 1;
+        if (last) {
+            // Kept for the host too, so that only a directory can be made of it.
+            if (trailing && error) target.host[hostLength] = '/', target.host[hostLength + 1] = 0;
+            return error;
+        }
     }
-    if (trailing && target.exists && !(target.attribute & AttributeDirectory)) return DosPathNotFound;
-    // Kept for the host too, so that only a directory can be made of it.
-    if (trailing && !target.exists) strcat(target.host, "/");
-    return DosOk;
 }
 
 bool StartDrives(const char* drives, const char* hostStartDir) {
+    const char* malformed = "MOX_DRIVES must read like C=/,D=/media/cd:ro\n";
     memset(Drives, 0, sizeof Drives);
-    CurrentDrive = 0;
     if (!drives) drives = "C=/";
     size_t size = strlen(drives);
-    if (size >= sizeof setting) return Refuse("MOX_DRIVES is too long\n");
+    if (size >= sizeof setting) return Refuse(malformed);
     memcpy(setting, drives, size + 1);
     for (char* entry = setting;;) {
         char* next = strchr(entry, ',');
         if (next) *next++ = 0;
-        int letter = UpperCase(entry[0]) - 'A';
+        unsigned letter = unsigned(UpperCase(entry[0]) - 'A');
         size_t length = strlen(entry);
-        if (letter < 0 || letter >= DriveCount || entry[1] != '=' || length < 3 || Drives[letter].folder)
-            return Refuse("MOX_DRIVES must read like C=/,D=/media/cd:ro\n");
+        if (letter >= DriveCount || entry[1] != '=' || length < 3 || Drives[letter].folder) return Refuse(malformed);
         if (length > 5 && !strcmp(entry + length - 3, ":ro")) {
             entry[length - 3] = 0;
             Drives[letter].readOnly = true;
@@ -215,46 +219,29 @@ bool StartDrives(const char* drives, const char* hostStartDir) {
     Text start;
     if (!DosPathOf(hostStartDir, start)) return Refuse("the current directory lies on no drive of MOX_DRIVES\n");
     CurrentDrive = uint8_t(start.chars[0] - 'A');
-    Assign(Drives[CurrentDrive].current, start.chars + 3, start.length - 3);
+    Assign(Drives[CurrentDrive].current, start);
     return true;
 }
 
 bool DosPathOf(const char* hostPath, Text& dosPath) {
-    dosPath.length = 0;
     char real[PATH_MAX];
     int rootLength;
+    dosPath.length = 0;
     if (!realpath(hostPath, real)) return false;
     int drive = DriveContaining(real, rootLength);
-    if (drive < 0) return false;
     const char* rest = real + rootLength;
     if (*rest == '/') ++rest;
-    int length = int(strlen(rest));
-    if (length > 252) return false;
-    char head[3] = {char('A' + drive), ':', '\\'};
-    Assign(dosPath, head, 3);
-    for (int i = 0; i < length; ++i) Append(dosPath, rest[i] == '/' ? '\\' : UpperCase(rest[i]));
+    if (drive < 0 || strlen(rest) > 252) return false;
+    char* out = dosPath.chars;
+    *out++ = char('A' + drive);
+    *out++ = ':';
+    *out++ = '\\';
+    for (; *rest; ++rest) *out++ = *rest == '/' ? '\\' : UpperCase(*rest);
+    dosPath.length = uint8_t(out - dosPath.chars);
     return true;
 }
 
-namespace {
-
-bool HostOf(const Text& dosPath, bool directory, char* hostPath, int capacity) {
-    HostPath target;
-    if (Resolve(dosPath, target, AttributeDirectory, false) || !target.exists ||
-        bool(target.attribute & AttributeDirectory) != directory || int(strlen(target.host)) >= capacity)
-        return false;
-    strcpy(hostPath, target.host);
-    return true;
-}
-
-}  // namespace
-
-bool HostPathOf(const Text& dosPath, char* hostPath, int capacity) {
-    return HostOf(dosPath, false, hostPath, capacity);
-}
-
-bool HostCurrentDir(char* hostPath, int capacity) {
-    Text current;
-    GetCurrentDir(current);
-    return HostOf(current, true, hostPath, capacity);
+bool HostPathOf(const Text& dosPath, bool directory, HostPath& target) {
+    return Resolve(dosPath, target, AttributeDirectory, false) == DosOk &&
+           bool(target.attribute & AttributeDirectory) == directory;
 }

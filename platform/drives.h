@@ -8,10 +8,10 @@
 // setting cannot be used or the start directory lies on no drive.
 bool StartDrives(const char* setting, const char* hostStartDir);
 
-// The host path of a full DOS path for the program runner; false when the
-// path does not lead to an existing file on a ready drive.
-bool HostPathOf(const Text& dosPath, char* hostPath, int capacity);
-// The current directory of the current drive as a host path.
-bool HostCurrentDir(char* hostPath, int capacity);
+struct HostPath;
+
+// Resolves a DOS path for the program runner; false unless it leads to an
+// existing directory (directory set) or plain file on a ready drive.
+bool HostPathOf(const Text& dosPath, bool directory, HostPath& target);
 // The DOS path of a host path, through the drive that most closely contains it.
 bool DosPathOf(const char* hostPath, Text& dosPath);

@@ -14,48 +14,73 @@ namespace {
 
 // DOS runs any file of these kinds, so the host must be able to as well.
 bool Executable(const HostPath& target) {
-    int length = target.nameEnd - target.nameStart;
+    // The kind follows a name of at least one character.
     const char* kind = target.full + target.nameEnd - 4;
-    return length > 4 && (!memcmp(kind, ".EXE", 4) || !memcmp(kind, ".COM", 4) || !memcmp(kind, ".BAT", 4));
+    if (kind[0] != '.' || kind[-1] == '\\') return false;
+    for (const char* known = "EXECOMBAT"; *known; known += 3)
+        if (!memcmp(kind + 1, known, 3)) return true;
+    return false;
 }
 
 // Execute permission wherever there is read permission.
-mode_t WithExecute(mode_t mode) { return mode | (mode & 0444) >> 2; }
+void MakeExecutable(const char* host, unsigned mode) { chmod(host, mode | (mode & 0444) >> 2); }
+
+// Whether a resolved file may be used: never a directory, and for writing
+// not on a write-protected drive nor a file whose owner lacks write
+// permission (DOS refuses that whoever asks; the host would let root).
+uint16_t Refusal(const HostPath& target, bool writing) {
+    if (writing && target.readOnly) return DosWriteProtected;
+    return target.attribute & (writing ? AttributeDirectory | 1 : AttributeDirectory) ? DosAccessDenied : DosOk;
+}
 
 uint16_t Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
     file.handle = -1;
-    file.recordSize = recordSize == 2 ? 2 : 1;
+    file.recordSize = recordSize;
     HostPath target;
     uint16_t error = Resolve(name, target, AttributeDirectory, false);
+    bool creating = flags & O_CREAT;
+    if (error == DosFileNotFound && creating) error = DosOk;
+    if (!error) error = Refusal(target, flags != O_RDONLY);
     if (error) return error;
-    bool writing = flags != O_RDONLY;
-    if (!target.exists && !(flags & O_CREAT)) return DosFileNotFound;
-    if (writing && target.readOnly) return DosWriteProtected;
-    // DOS refuses to write a read-only file whoever asks; the host lets root.
-    if (target.exists && ((target.attribute & AttributeDirectory) || (writing && (target.attribute & 1))))
-        return DosAccessDenied;
     bool executable = Executable(target);
-    int handle;
-    do handle = open(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
-    while (handle < 0 && errno == EINTR);
-    if (handle < 0) return HostError(errno);
-    struct stat st;
-    if ((flags & O_CREAT) && executable && fstat(handle, &st) == 0) fchmod(handle, WithExecute(st.st_mode));
+    int handle = open(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
+    if (handle < 0) return HostOutcome(handle);
+    if (creating && executable && target.mode) MakeExecutable(target.host, target.mode);
     file.handle = handle;
     return DosOk;
 }
 
-// Reads up to size bytes; fewer only at the end of the file. -1 on an error.
-long ReadBytes(int handle, void* buffer, long size) {
-    long done = 0;
+// Moves count records between the file and the buffer; fewer only at the
+// end of the file or when the disk is full. The whole records moved, or -1
+// on an error.
+long Transfer(DosFile& file, void* buffer, int32_t count, bool writing) {
+    long size = long(count) * file.recordSize, done = 0;
+    char* bytes = static_cast<char*>(buffer);
     while (done < size) {
-        ssize_t n = read(handle, static_cast<char*>(buffer) + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
+        long n = writing ? write(file.handle, bytes + done, size - done)
+                         : read(file.handle, bytes + done, size - done);
+        if (n < 0) return n;
         if (n == 0) break;
         done += n;
     }
-    return done;
+    return done / file.recordSize;
+}
+
+// Moves exactly count records; fewer is shortError. Not inlined: one copy
+// serves reading and writing.
+__attribute__((noinline)) uint16_t TransferAll(DosFile& file, void* buffer, int32_t count, bool writing,
+                                               uint16_t shortError) {
+    long records = Transfer(file, buffer, count, writing);
+    if (records < 0) return HostOutcome(records);
+    return records == count ? uint16_t(DosOk) : shortError;
+}
+
+// The size of the file in bytes, its position left where it was.
+off_t SizeOf(DosFile& file, off_t& position) {
+    position = lseek(file.handle, 0, SEEK_CUR);
+    off_t size = lseek(file.handle, 0, SEEK_END);
+    lseek(file.handle, position, SEEK_SET);
+    return size;
 }
 
 }  // namespace
@@ -73,86 +98,60 @@ uint16_t FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
 }
 
 uint16_t FileSeek(DosFile& file, int32_t record) {
-    if (lseek(file.handle, off_t(record) * file.recordSize, SEEK_SET) < 0) return HostError(errno);
-    return DosOk;
+    return HostOutcome(lseek(file.handle, off_t(record) * file.recordSize, SEEK_SET));
 }
 
 uint16_t FileSize(DosFile& file, int32_t& records) {
-    struct stat st;
-    if (fstat(file.handle, &st)) return HostError(errno);
-    records = int32_t(st.st_size / file.recordSize);
-    return DosOk;
-}
-
-uint16_t FileRead(DosFile& file, void* buffer, int32_t count) {
-    if (count < 0) return DosReadPastEnd;
-    long size = long(count) * file.recordSize;
-    long done = ReadBytes(file.handle, buffer, size);
-    if (done < 0) return HostError(errno);
-    return done < size ? DosReadPastEnd : DosOk;
+    off_t position, size = SizeOf(file, position);
+    records = int32_t(size / file.recordSize);
+    return HostOutcome(size);
 }
 
 uint16_t FileReadSome(DosFile& file, void* buffer, int32_t count, int32_t& recordsRead) {
-    recordsRead = 0;
-    if (count < 0) return DosReadPastEnd;
-    long done = ReadBytes(file.handle, buffer, long(count) * file.recordSize);
-    if (done < 0) return HostError(errno);
-    recordsRead = int32_t(done / file.recordSize);
-    return DosOk;
+    long records = Transfer(file, buffer, count, false);
+    if (records < 0) return HostOutcome(records);
+    recordsRead = int32_t(records);
+    return count < 0 ? uint16_t(DosReadPastEnd) : uint16_t(DosOk);
+}
+
+uint16_t FileRead(DosFile& file, void* buffer, int32_t count) {
+    return TransferAll(file, buffer, count, false, DosReadPastEnd);
 }
 
 uint16_t FileWrite(DosFile& file, const void* buffer, int32_t count) {
-    if (count < 0) return DosDiskWriteShort;
-    long size = long(count) * file.recordSize;
-    for (long done = 0; done < size;) {
-        ssize_t n = write(file.handle, static_cast<const char*>(buffer) + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        // A full disk gives a short count first and ENOSPC after it.
-        if (n < 0) return HostError(errno);
-        if (n == 0) return DosDiskWriteShort;
-        done += n;
-    }
-    return DosOk;
+    // A full disk gives a short count first and ENOSPC after it.
+    return TransferAll(file, const_cast<void*>(buffer), count, true, DosDiskWriteShort);
 }
 
 uint16_t FileEof(DosFile& file, bool& atEnd) {
-    struct stat st;
-    off_t position = lseek(file.handle, 0, SEEK_CUR);
-    if (position < 0 || fstat(file.handle, &st)) return HostError(errno);
-    atEnd = position >= st.st_size;
-    return DosOk;
+    off_t position, size = SizeOf(file, position);
+    atEnd = position >= size;
+    return HostOutcome(size);
 }
 
 uint16_t FileClose(DosFile& file) {
     int result = close(file.handle);
     file.handle = -1;
     // After EINTR the descriptor is gone all the same on Linux.
-    if (result < 0 && errno != EINTR) return HostError(errno);
-    return DosOk;
+    return HostOutcome(result < 0 && errno == EINTR ? 0 : result);
 }
 
 uint16_t FileErase(const Text& name) {
     HostPath target;
     uint16_t error = Resolve(name, target, AttributeDirectory, false);
-    if (error) return error;
-    if (!target.exists) return DosFileNotFound;
-    if (target.readOnly) return DosWriteProtected;
-    if (target.attribute & (AttributeDirectory | 1)) return DosAccessDenied;
-    if (unlink(target.host)) return HostError(errno);
-    return DosOk;
+    if (!error) error = Refusal(target, true);
+    return error ? error : HostOutcome(unlink(target.host));
 }
 
 uint16_t FileRename(const Text& from, const Text& to) {
     HostPath source, destination;
     uint16_t error = Resolve(from, source, AttributeDirectory, false);
     if (error) return error;
-    if (!source.exists) return DosFileNotFound;
     error = Resolve(to, destination, AttributeDirectory, false);
-    if (error) return error;
-    if (destination.exists || destination.drive != source.drive) return DosAccessDenied;
+    if (error != DosFileNotFound) return error ? error : uint16_t(DosAccessDenied);
+    if (destination.full[0] != source.full[0]) return DosAccessDenied;
     if (source.readOnly) return DosWriteProtected;
-    if (rename(source.host, destination.host)) return HostError(errno);
-    struct stat st;
-    if (Executable(destination) && stat(destination.host, &st) == 0) chmod(destination.host, WithExecute(st.st_mode));
-    return DosOk;
+    error = HostOutcome(rename(source.host, destination.host));
+    if (!error && Executable(destination)) MakeExecutable(destination.host, source.mode);
+    return error;
 }

@@ -11,7 +11,7 @@ constexpr int DriveCount = 26;
 struct Drive {
     const char* folder;  // the host folder as set, null when no drive has this letter
     bool readOnly;
-    Text current;  // the current directory below the root, "" or "WORK\SUB"
+    Text current;  // the current directory, "C:\WORK\SUB"; empty stands for the root
 };
 
 extern Drive Drives[DriveCount];
@@ -25,21 +25,22 @@ constexpr int ExpandedRoom = 3 + 255 + 1 + 255 + 1;
 int ExpandFull(const Text& path, char* full);
 
 struct HostPath {
+    uint8_t attribute;        // of the entry found: 16 a directory, 1 read-only; 0 when missing
+    bool readOnly;            // the drive is write-protected
+    uint16_t mode;            // of the entry found, its host permissions; 0 when missing
+    int nameEnd;              // the end of the last component in full; 3 at the root
+    int rootLength;           // of the drive's folder, which host begins with
     char full[ExpandedRoom];  // the expanded DOS path
-    int nameStart, nameEnd;   // its last component in full; both 3 at the root
-    char host[PATH_MAX];      // the entry found, or its parent and the DOS name
-    uint8_t drive;
-    bool readOnly;  // the drive is write-protected
-    bool exists;
-    uint8_t attribute;  // of the entry found: 16 a directory, 1 read-only
+    char host[PATH_MAX];      // the entry found, or its folder and the DOS name
 };
 
 // Finds the entry a DOS path names, every directory on the way matched
 // without regard to case. The last component may hold ? and * when wildcards
 // is set; with them, or when more than one entry matches, the first entry
-// that passes the attribute (16: directories too) is taken. Returns 0 also
-// when the last component is missing; exists tells.
+// that passes the attribute (16: directories too) is taken. Returns 2 when
+// only the last component is missing, target then naming the entry to make.
 uint16_t Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wildcards);
 
-// The DOS error number for a host errno.
-uint16_t HostError(int error);
+// 0 for a host call that did not fail (result 0 or more), else the DOS error
+// number for its errno.
+uint16_t HostOutcome(long result);

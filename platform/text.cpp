@@ -2,19 +2,17 @@
 
 #include <string.h>
 
-void TextStore(uint8_t* text, int capacity, const char* chars, int count) {
-    if (count > capacity) count = capacity;
-    if (count < 0) count = 0;
-    memmove(text + 1, chars, count);
-    text[0] = uint8_t(count);
-}
-
 void TextAppend(uint8_t* text, int capacity, const char* chars, int count) {
     int room = capacity - text[0];
     if (count > room) count = room;
     if (count <= 0) return;
     memmove(text + 1 + text[0], chars, count);
     text[0] = uint8_t(text[0] + count);
+}
+
+void TextStore(uint8_t* text, int capacity, const char* chars, int count) {
+    text[0] = 0;
+    TextAppend(text, capacity, chars, count);
 }
 
 void TextDelete(uint8_t* text, int index, int count) {

@@ -31,7 +31,7 @@ template <int N, int M>
 inline void Assign(ShortText<N>& text, const ShortText<M>& from) { TextStore(&text.length, N, from.chars, from.length); }
 
 template <int N>
-inline void Append(ShortText<N>& text, char c) { TextAppend(&text.length, N, &c, 1); }
+inline void Append(ShortText<N>& text, char c) { TextInsert(&text.length, N, text.length + 1, c); }
 template <int N, size_t L>
 inline void Append(ShortText<N>& text, const char (&literal)[L]) { TextAppend(&text.length, N, literal, int(L - 1)); }
 template <int N, int M>

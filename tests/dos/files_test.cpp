@@ -82,6 +82,23 @@ TEST_F(Files, CountsPositionsAndSizesInRecords) {
     EXPECT_EQ(ReadHostFile(base / "ODD.DAT"), "xyzwE");
 }
 
+TEST_F(Files, SizeAndEndTestLeaveThePosition) {
+    WriteHostFile(base / "DATA.BIN", "ABCDEF");
+    DosFile file;
+    ASSERT_EQ(FileOpen(file, T("DATA.BIN"), 1), 0);
+    char buffer[2];
+    ASSERT_EQ(FileRead(file, buffer, 2), 0);
+    int32_t size = 0;
+    bool atEnd = true;
+    ASSERT_EQ(FileSize(file, size), 0);
+    ASSERT_EQ(FileEof(file, atEnd), 0);
+    EXPECT_EQ(size, 6);
+    EXPECT_FALSE(atEnd);
+    ASSERT_EQ(FileRead(file, buffer, 2), 0);
+    EXPECT_EQ(std::string(buffer, 2), "CD");
+    EXPECT_EQ(FileClose(file), 0);
+}
+
 TEST_F(Files, CreateEmptiesAnExistingFile) {
     WriteHostFile(base / "OLD.DAT", "previous contents");
     DosFile file;

@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Names, Finding,
                                          FindCase{"StarAloneFindsNameWithout", "NO*", 16, 0, 0},
                                          FindCase{"BareDriveIsCurrentDir", "C:", 16, 0, 16},
                                          FindCase{"DriveRoot", "C:\\", 16, 0, 16},
+                                         FindCase{"RootOfTheCurrentDrive", "\\", 16, 0, 16},
                                          FindCase{"DriveRootIsNoPlainFile", "C:\\", 0, 18, 0},
                                          FindCase{"TrailingBackslashOnFile", "FILE.TXT\\", 16, 3, 0}),
                          [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });

@@ -9,6 +9,7 @@
 #include "platform/drives.h"
 #include "platform/frontend.h"
 #include "platform/program.h"
+#include "platform/resolve.h"
 
 namespace {
 
@@ -76,9 +77,9 @@ TEST_F(Program, OwnPathIsSeenThroughTheDrives) {
     ASSERT_GT(path.length, 3);
     EXPECT_EQ(S(path).substr(0, 3), "C:\\");
     // Back from the upper-case DOS path to the host file itself.
-    char host[PATH_MAX];
-    ASSERT_TRUE(HostPathOf(path, host, sizeof host));
-    EXPECT_EQ(std::string(host), self);
+    HostPath host;
+    ASSERT_TRUE(HostPathOf(path, false, host));
+    EXPECT_EQ(std::string(host.host), self);
 }
 
 }  // namespace
