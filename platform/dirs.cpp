@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "platform/files.h"
+#include "platform/host.h"
 #include "platform/resolve.h"
 
 void GetCurrentDir(Text& path) { Assign(path, Drives[CurrentDrive].current); }
@@ -22,7 +23,7 @@ uint16_t MakeDir(const Text& path) {
     uint16_t error = Resolve(path, target, AttributeDirectory, false);
     if (error != DosFileNotFound) return error ? error : uint16_t(DosAccessDenied);
     if (target.readOnly) return DosWriteProtected;
-    return HostOutcome(mkdir(target.host, 0777));
+    return HostOutcome(HostMakeDir(target.host, 0777));
 }
 
 uint16_t FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute) {

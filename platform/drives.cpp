@@ -2,11 +2,11 @@
 
 #include <dirent.h>
 #include <errno.h>
-#include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/host.h"
 
 #include "platform/dirs.h"
 #include "platform/files.h"
@@ -20,7 +20,7 @@ namespace {
 char setting[2 * PATH_MAX];  // the drive folders point into it
 
 bool Refuse(const char* line) {
-    if (write(2, line, strlen(line))) {}
+    HostWrite(2, line, HostLength(line));
     return false;
 }
 
@@ -36,7 +36,7 @@ __attribute__((noinline)) bool Inside(const char* real, const char* root, int ro
 // no link, so lstat tells about it all that stat would.
 bool DriveRoot(const Drive& drive, char* root) {
     struct stat st;
-    return drive.folder && realpath(drive.folder, root) && !lstat(root, &st) && S_ISDIR(st.st_mode);
+    return drive.folder && realpath(drive.folder, root) && !HostStat(AT_FDCWD, root, &st, AT_SYMLINK_NOFOLLOW) && S_ISDIR(st.st_mode);
 }
 
 // The drive whose folder most closely contains a canonical host path, -1 for none.
@@ -46,7 +46,7 @@ int DriveContaining(const char* real, int& rootLength) {
     rootLength = 0;
     for (int drive = 0; drive < DriveCount; ++drive) {
         if (!DriveRoot(Drives[drive], root)) continue;
-        int length = int(strlen(root));
+        int length = int(HostLength(root));
         if (length > rootLength && Inside(real, root, length)) best = drive, rootLength = length;
     }
     return best;
@@ -69,7 +69,7 @@ int DotAt(const char* name, int length) {
 }
 
 bool Match(const char* pattern, int patternLength, const char* name) {
-    int nameLength = int(strlen(name));
+    int nameLength = int(HostLength(name));
     int p = DotAt(pattern, patternLength), n = DotAt(name, nameLength);
     int pExt = p + (p < patternLength), nExt = n + (n < nameLength);
     return MatchPart(pattern, p, name, n) &&
@@ -92,8 +92,11 @@ uint16_t Inspect(HostPath& target, uint8_t want) {
     struct stat st;
     char real[PATH_MAX];
     const char* path = target.host;
-    if (lstat(path, &st)) return DosFileNotFound;
-    if (!realpath(path, real) || !Inside(real, path, target.rootLength) || lstat(real, &st)) return DosAccessDenied;
+    if (HostStat(AT_FDCWD, path, &st, AT_SYMLINK_NOFOLLOW)) return DosFileNotFound;
+    // Only a link can lead elsewhere: the components before it passed here.
+    if (S_ISLNK(st.st_mode) && (!realpath(path, real) || !Inside(real, path, target.rootLength) ||
+                                HostStat(AT_FDCWD, real, &st, AT_SYMLINK_NOFOLLOW)))
+        return DosAccessDenied;
     target.mode = uint16_t(st.st_mode);
     target.attribute = uint8_t((S_ISDIR(st.st_mode) ? AttributeDirectory : 0) | !(st.st_mode & S_IWUSR));
     return target.attribute & ~want & AttributeDirectory ? DosFileNotFound : DosOk;
@@ -110,25 +113,25 @@ uint16_t Lookup(HostPath& target, int length, const char* name, int nameLength, 
     uint16_t result = Inspect(target, want);
     if (result == DosOk) return DosOk;
     path[length] = 0;
-    int folder = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (long size; (size = getdents64(folder, entries, sizeof entries)) > 0;) {
+    int folder = HostOpen(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (long size; (size = HostReadDir(folder, entries, sizeof entries)) > 0;) {
         for (long at = 0; at < size;) {
             auto entry = reinterpret_cast<const dirent64*>(entries + at);
             at += entry->d_reclen;
             const char* host = entry->d_name;
             // Neither the folder itself (".") nor its parent ("..") is an entry of it.
             if ((host[0] == '.' && !host[1 + (host[1] == '.')]) || !Match(name, nameLength, host) ||
-                !Join(path, length, host, int(strlen(host))))
+                !Join(path, length, host, int(HostLength(host))))
                 continue;
             uint16_t error = Inspect(target, want);
             if (error == DosOk) {
-                close(folder);
+                HostClose(folder);
                 return DosOk;
             }
             if (error == DosAccessDenied) result = error;
         }
     }
-    close(folder);
+    HostClose(folder);
     Join(path, length, name, nameLength);
     target.attribute = 0;
     target.mode = 0;
@@ -140,7 +143,7 @@ bool ValidName(const char* name, int length, bool wildcards) {
     for (int i = 0; i < length; ++i) {
         unsigned char c = name[i];
         // The wildcards lead the list, so that skipping them allows them.
-        if (c < 32 || strchr("?*\"[]:|<>+=;," + (wildcards ? 2 : 0), c)) return false;
+        if (c < 32 || HostHas("?*\"[]:|<>+=;," + (wildcards ? 2 : 0), c)) return false;
     }
     return true;
 }
@@ -174,7 +177,7 @@ uint16_t Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
     // A single backslash at the end names the directory before it.
     bool trailing = full[length - 1] == '\\';
     length -= trailing;
-    int hostLength = target.rootLength = int(strlen(target.host));
+    int hostLength = target.rootLength = int(HostLength(target.host));
     for (int start = 3;; start = target.nameEnd + 1) {
         int end = start;
         while (end < length && full[end] != '\\') ++end;
@@ -186,7 +189,7 @@ uint16_t Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
         if (error != DosOk && error != DosFileNotFound) return error;
         // A missing entry has no attribute, so it is no directory either.
         if ((!last || (trailing && !error)) && !(target.attribute & AttributeDirectory)) return DosPathNotFound;
-        hostLength = int(strlen(target.host));
+        hostLength = int(HostLength(target.host));
         if (last) {
             // Kept for the host too, so that only a directory can be made of it.
             if (trailing && error) target.host[hostLength] = '/', target.host[hostLength + 1] = 0;
@@ -199,16 +202,18 @@ bool StartDrives(const char* drives, const char* hostStartDir) {
     const char* malformed = "MOX_DRIVES must read like C=/,D=/media/cd:ro\n";
     memset(Drives, 0, sizeof Drives);
     if (!drives) drives = "C=/";
-    size_t size = strlen(drives);
+    size_t size = HostLength(drives);
     if (size >= sizeof setting) return Refuse(malformed);
     memcpy(setting, drives, size + 1);
     for (char* entry = setting;;) {
-        char* next = strchr(entry, ',');
+        char* next = entry;
+        while (*next && *next != ',') ++next;
+        if (!*next) next = nullptr;
         if (next) *next++ = 0;
         unsigned letter = unsigned(UpperCase(entry[0]) - 'A');
-        size_t length = strlen(entry);
+        size_t length = HostLength(entry);
         if (letter >= DriveCount || entry[1] != '=' || length < 3 || Drives[letter].folder) return Refuse(malformed);
-        if (length > 5 && !strcmp(entry + length - 3, ":ro")) {
+        if (length > 5 && !memcmp(entry + length - 3, ":ro", 4)) {
             entry[length - 3] = 0;
             Drives[letter].readOnly = true;
         }
@@ -231,7 +236,7 @@ bool DosPathOf(const char* hostPath, Text& dosPath) {
     int drive = DriveContaining(real, rootLength);
     const char* rest = real + rootLength;
     if (*rest == '/') ++rest;
-    if (drive < 0 || strlen(rest) > 252) return false;
+    if (drive < 0 || HostLength(rest) > 252) return false;
     char* out = dosPath.chars;
     *out++ = char('A' + drive);
     *out++ = ':';

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/dirs.h"
+#include "platform/host.h"
 #include "platform/resolve.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool Executable(const HostPath& target) {
 }
 
 // Execute permission wherever there is read permission.
-void MakeExecutable(const char* host, unsigned mode) { chmod(host, mode | (mode & 0444) >> 2); }
+void MakeExecutable(const char* host, unsigned mode) { HostChmodPath(host, int(mode | (mode & 0444) >> 2)); }
 
 // Whether a resolved file may be used: never a directory, and for writing
 // not on a write-protected drive nor a file whose owner lacks write
@@ -43,7 +44,7 @@ uint16_t Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
     if (!error) error = Refusal(target, flags != O_RDONLY);
     if (error) return error;
     bool executable = Executable(target);
-    int handle = open(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
+    int handle = HostOpen(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
     if (handle < 0) return HostOutcome(handle);
     if (creating && executable && target.mode) MakeExecutable(target.host, target.mode);
     file.handle = handle;
@@ -57,8 +58,8 @@ long Transfer(DosFile& file, void* buffer, int32_t count, bool writing) {
     long size = long(count) * file.recordSize, done = 0;
     char* bytes = static_cast<char*>(buffer);
     while (done < size) {
-        long n = writing ? write(file.handle, bytes + done, size - done)
-                         : read(file.handle, bytes + done, size - done);
+        long n = writing ? HostWrite(file.handle, bytes + done, size - done)
+                         : HostRead(file.handle, bytes + done, size - done);
         if (n < 0) return n;
         if (n == 0) break;
         done += n;
@@ -77,9 +78,9 @@ __attribute__((noinline)) uint16_t TransferAll(DosFile& file, void* buffer, int3
 
 // The size of the file in bytes, its position left where it was.
 off_t SizeOf(DosFile& file, off_t& position) {
-    position = lseek(file.handle, 0, SEEK_CUR);
-    off_t size = lseek(file.handle, 0, SEEK_END);
-    lseek(file.handle, position, SEEK_SET);
+    position = HostSeek(file.handle, 0, SEEK_CUR);
+    off_t size = HostSeek(file.handle, 0, SEEK_END);
+    HostSeek(file.handle, position, SEEK_SET);
     return size;
 }
 
@@ -98,7 +99,7 @@ uint16_t FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
 }
 
 uint16_t FileSeek(DosFile& file, int32_t record) {
-    return HostOutcome(lseek(file.handle, off_t(record) * file.recordSize, SEEK_SET));
+    return HostOutcome(HostSeek(file.handle, off_t(record) * file.recordSize, SEEK_SET));
 }
 
 uint16_t FileSize(DosFile& file, int32_t& records) {
@@ -130,7 +131,7 @@ uint16_t FileEof(DosFile& file, bool& atEnd) {
 }
 
 uint16_t FileClose(DosFile& file) {
-    int result = close(file.handle);
+    int result = HostClose(file.handle);
     file.handle = -1;
     // After EINTR the descriptor is gone all the same on Linux.
     return HostOutcome(result < 0 && errno == EINTR ? 0 : result);
@@ -140,7 +141,7 @@ uint16_t FileErase(const Text& name) {
     HostPath target;
     uint16_t error = Resolve(name, target, AttributeDirectory, false);
     if (!error) error = Refusal(target, true);
-    return error ? error : HostOutcome(unlink(target.host));
+    return error ? error : HostOutcome(HostUnlink(target.host, 0));
 }
 
 uint16_t FileRename(const Text& from, const Text& to) {
@@ -151,7 +152,7 @@ uint16_t FileRename(const Text& from, const Text& to) {
     if (error != DosFileNotFound) return error ? error : uint16_t(DosAccessDenied);
     if (destination.full[0] != source.full[0]) return DosAccessDenied;
     if (source.readOnly) return DosWriteProtected;
-    error = HostOutcome(rename(source.host, destination.host));
+    error = HostOutcome(HostRename(source.host, destination.host));
     if (!error && Executable(destination)) MakeExecutable(destination.host, source.mode);
     return error;
 }

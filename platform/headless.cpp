@@ -111,7 +111,7 @@ void Interrupted(int) { BreakPressed(); }
 const FrontEnd HeadlessFrontEnd = {TakeKeys, KeyRead, ReadInputStatus, Written, Unseen, Unseen, Unseen, End};
 
 bool HeadlessStart() {
-    script = getenv("MOX_KEYS");
+    script = HostSetting("MOX_KEYS");
     for (const char* at = script;;) {
         int key = NextScriptKey(at);
         if (key == ScriptEnd) break;
@@ -121,7 +121,7 @@ bool HeadlessStart() {
         }
     }
     // Empty stands for none.
-    const char* folder = getenv("MOX_SNAPSHOTS");
+    const char* folder = HostSetting("MOX_SNAPSHOTS");
     if (folder && *folder) {
         int check = HostOpen(folder, O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (check < 0) {

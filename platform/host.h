@@ -58,3 +58,11 @@ inline int HostSleepUntil(int clock, const struct timespec* deadline) {
 }
 inline int HostKill(int pid, int signal) { return int(syscall(SYS_kill, pid, signal)); }
 inline int HostProcessId() { return int(syscall(SYS_getpid)); }
+inline int HostChmodPath(const char* path, int mode) { return int(syscall(SYS_fchmodat, AT_FDCWD, path, mode)); }
+
+extern char** environ;
+// The value of an environment variable, or null.
+const char* HostSetting(const char* name);
+// The length of a zero-terminated string, and whether it holds c.
+int HostLength(const char* text);
+bool HostHas(const char* text, char c);

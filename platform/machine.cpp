@@ -40,8 +40,8 @@ void StartMachine() {
     PortsStart();
     static char startDir[PATH_MAX];
     if (!realpath(".", startDir)) Refuse("the current directory cannot be read");
-    if (!StartDrives(getenv("MOX_DRIVES"), startDir)) Refuse(nullptr);
-    const char* console = getenv("MOX_CONSOLE");
+    if (!StartDrives(HostSetting("MOX_DRIVES"), startDir)) Refuse(nullptr);
+    const char* console = HostSetting("MOX_CONSOLE");
     bool headless = console && Equal(console, "headless");
     if (console && !headless && !Equal(console, "terminal")) Refuse("MOX_CONSOLE must be terminal or headless");
     if (!(headless ? HeadlessStart : TerminalStart)()) Refuse(nullptr);

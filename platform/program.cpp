@@ -1,8 +1,8 @@
 #include "platform/program.h"
 
 #include <string.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "platform/host.h"
 
 #include "platform/dirs.h"
 #include "platform/drives.h"
@@ -24,13 +24,13 @@ void RunProgram(const Text& path, const Text& commandLine) {
     tail[length] = 0;
     char* arguments[] = {program.host, length ? tail : nullptr, nullptr};
     ActiveFrontEnd->suspend();
-    pid_t child = fork();
+    int child = HostFork();
     if (child == 0) {
-        if (inFolder && chdir(folder.host)) {}
-        execv(program.host, arguments);
-        _exit(127);
+        if (inFolder) HostChangeDir(folder.host);
+        HostExecute(program.host, arguments, environ);
+        HostExit(127);
     }
     // Every handler the console installs restarts an interrupted wait.
-    if (child > 0) waitpid(child, nullptr, 0);
+    if (child > 0) HostWait(child, nullptr);
     ActiveFrontEnd->resume();
 }
