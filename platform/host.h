@@ -1,8 +1,9 @@
 // The host's system calls, as the virtual machine uses them. They go through
 // the one C library entry `syscall` rather than a wrapper each: every C
-// library function the installer imports costs it about 90 bytes of its
-// 23,520, and the wrappers add nothing that the installer needs. The results
-// are the system calls': -1 with errno set on failure.
+// library function the installer imports costs it some 65 bytes of its
+// 23,520 in linking tables alone. The results are the system calls': -1 with
+// errno set on failure. Those called from several places are functions of
+// their own; the others pass straight through.
 #pragma once
 #include <fcntl.h>
 #include <time.h>
@@ -10,18 +11,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-inline int HostOpen(const char* path, int flags, int mode = 0) {
-    return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
-}
-inline long HostRead(int fd, void* buffer, long count) { return syscall(SYS_read, fd, buffer, count); }
-inline long HostWrite(int fd, const void* buffer, long count) { return syscall(SYS_write, fd, buffer, count); }
-inline int HostClose(int fd) { return int(syscall(SYS_close, fd)); }
-inline long HostSeek(int fd, long offset, int whence) { return syscall(SYS_lseek, fd, offset, whence); }
+int HostOpen(const char* path, int flags, int mode = 0);
+long HostRead(int fd, void* buffer, long count);
+long HostWrite(int fd, const void* buffer, long count);
+int HostClose(int fd);
+long HostSeek(int fd, long offset, int whence);
 // flags: 0 follows a final symbolic link, AT_SYMLINK_NOFOLLOW does not;
 // with an empty path and AT_EMPTY_PATH it describes fd itself.
-inline int HostStat(int fd, const char* path, struct stat* info, int flags) {
-    return int(syscall(SYS_newfstatat, fd, path, info, flags));
-}
+int HostStat(int fd, const char* path, struct stat* info, int flags);
 inline int HostMakeDir(const char* path, int mode) { return int(syscall(SYS_mkdirat, AT_FDCWD, path, mode)); }
 inline int HostRename(const char* from, const char* to) {
     return int(syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
@@ -37,10 +34,8 @@ inline long HostReadLink(const char* path, char* buffer, long size) {
 }
 // Fills buffer with struct linux_dirent64 records; 0 at the end.
 inline long HostReadDir(int fd, void* buffer, long size) { return syscall(SYS_getdents64, fd, buffer, size); }
-inline int HostIoctl(int fd, unsigned long request, void* argument) {
-    return int(syscall(SYS_ioctl, fd, request, argument));
-}
-inline int HostPoll(void* fds, long count, int timeoutMs) { return int(syscall(SYS_poll, fds, count, timeoutMs)); }
+int HostIoctl(int fd, unsigned long request, void* argument);
+int HostPoll(void* fds, long count, int timeoutMs);
 inline int HostPipe(int fds[2], int flags) { return int(syscall(SYS_pipe2, fds, flags)); }
 // The child continues with 0, as after fork; it may only change directory,
 // execute and exit, since the C library was not told of the new process.
