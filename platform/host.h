@@ -55,7 +55,6 @@ inline int HostKill(int pid, int signal) { return int(syscall(SYS_kill, pid, sig
 inline int HostProcessId() { return int(syscall(SYS_getpid)); }
 inline int HostChmodPath(const char* path, int mode) { return int(syscall(SYS_fchmodat, AT_FDCWD, path, mode)); }
 
-extern char** environ;
 // The value of an environment variable, or null.
 const char* HostSetting(const char* name);
 // The length of a zero-terminated string, and whether it holds c.
