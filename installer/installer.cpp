@@ -46,7 +46,7 @@ bool DestinationReady() {
 
 [[noreturn]] void Abort() {
     Text temp;
-    Assign(temp, TempArchiveName);
+    TempArchiveName(temp);
     Check(FileErase(temp));
     SavePalette();
     FadeOut();

@@ -53,7 +53,7 @@ void ExtractPackage(Text destination) {
     SetLamp(LampUnpackingColumn, LampUnpackingRow, LampActive, 0);
     StartProgress();
     Text tempName;
-    Assign(tempName, TempArchiveName);
+    TempArchiveName(tempName);
     DosFile archive;
     Check(FileOpen(archive, tempName, 1));
     Text startDirectory;

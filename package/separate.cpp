@@ -4,11 +4,13 @@
 #include "platform/program.h"
 #include "platform/runtime.h"
 
+void TempArchiveName(Text& name) { Assign(name, "TEMPINST.MOX"); }
+
 void SeparateArchive(int32_t offset) {
     static uint8_t buffer[2048];
     Text ownPath, tempName;
     ProgramPath(ownPath);
-    Assign(tempName, TempArchiveName);
+    TempArchiveName(tempName);
     DosFile program, temp;
     // Read only: the installer may lie on a CD, a read-only share or carry
     // the read-only attribute, and it never writes its own file.
@@ -35,7 +37,7 @@ void SeparateArchive(int32_t offset) {
 
 void CheckArchive() {
     Text tempName;
-    Assign(tempName, TempArchiveName);
+    TempArchiveName(tempName);
     DosFile temp;
     Check(FileOpen(temp, tempName, 1));
     int32_t size;

@@ -4,8 +4,9 @@
 
 #include "platform/text.h"
 
-// TempArchive: this file, in the directory in which the installer was started.
-constexpr char TempArchiveName[] = "TEMPINST.MOX";
+// TempArchive: "TEMPINST.MOX", named without a path, so that it lies in the
+// directory in which the installer was started.
+void TempArchiveName(Text& name);
 
 // Copies every byte from offset to the end of the program's own file into
 // TempArchive, in blocks of 2,048 bytes. Both files are closed on return.
