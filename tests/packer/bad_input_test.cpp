@@ -72,7 +72,7 @@ Spoil Sparse(const std::string& name, uintmax_t size) {
 }
 
 // The entries other than the first hold 65 bytes.
-constexpr uintmax_t LargestFirstEntry = 2147483647u - 23520u - 65u;
+constexpr uintmax_t LargestFirstEntry = 2147483647u - uintmax_t(ArchiveOffset) - 65u;
 
 std::vector<BadInput> Rows() {
     std::vector<BadInput> rows = {

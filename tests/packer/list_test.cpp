@@ -44,7 +44,8 @@ TEST_F(ListTest, ShowsReleaseEntriesAndMatchingLength) {
         "  6  file              94          5  LICENSE.TXT",
         "  7  file              99          0  CHANGES.TXT",
         "  8  file              99          6  MOX-INFO.EXE",
-        "length   23625 bytes; 23520 + 105 = 23625: matches",
+        "length   " + std::to_string(ArchiveOffset + 105) + " bytes; " + std::to_string(ArchiveOffset) + " + 105 = " +
+            std::to_string(ArchiveOffset + 105) + ": matches",
     };
     EXPECT_EQ(Lines(run.out), want);
 }
@@ -62,7 +63,7 @@ TEST_P(ListLengthTest, AnyOtherLengthDoesNotMatch) {
     WriteBytes(installer, bytes);
     PackRun run = Pack({"list", installer});
     EXPECT_EQ(run.code, 1);
-    EXPECT_NE(run.out.find("length   " + std::to_string(bytes.size()) + " bytes; 23520 + 105 = 23625: does not match"),
+    EXPECT_NE(run.out.find("length   " + std::to_string(bytes.size()) + " bytes; " + std::to_string(ArchiveOffset) + " + 105 = " + std::to_string(ArchiveOffset + 105) + ": does not match"),
               std::string::npos)
         << run.out;
 }
