@@ -18,118 +18,95 @@ void SetCursorShape(uint8_t shape) {
     BiosSetCursorType(lines[shape & 3][0], lines[shape & 3][1]);
 }
 
-void WriteMasked(int length) {
-    while (length-- > 0) ConsoleWriteChar(char(254));
-}
-
-bool IsTerminator(const TerminatorKeys& keys, uint8_t code) { return keys.bits[code >> 3] & (1 << (code & 7)); }
-
-struct Field {
-    uint8_t column, row, fillColour, textColour;
-    char fillChar;
-    uint8_t displayMode;
-    Text& text;
-};
-
-// Offset 0 is the field's first cell. A text longer than the field runs on
-// past column 80 onto the next row, as the console writes it, so the cursor
-// follows it there instead of being refused a place off the screen.
-void PlaceAt(const Field& field, int offset) {
-    int cell = (field.row - 1) * ScreenColumns + field.column - 1 + offset;
-    ConsoleMoveCursor(cell % ScreenColumns + 1, cell / ScreenColumns + 1);
-}
-
-void RepaintFrom(const Field& field, int position) {
-    PlaceAt(field, position - 1);
-    int count = field.text.length - position + 1;
-    if (count <= 0) return;
-    if (field.displayMode == 1)
-        ConsoleWrite(field.text.chars + position - 1, count);
-    else
-        WriteMasked(count);
-}
-
-// After a deletion: the cell that the text's old last character held.
-void RepaintFillAfterText(const Field& field) {
-    PlaceAt(field, field.text.length);
-    ConsoleSetForeground(field.fillColour);
-    ConsoleWriteChar(field.fillChar);
-    ConsoleSetForeground(field.textColour);
-}
+// cell counts the screen's cells row by row from 0. A text longer than the
+// field runs on past column 80 onto the next row, as the console writes it,
+// so the cursor follows it there instead of being refused a place off the
+// screen.
+void PlaceAt(int cell) { ConsoleMoveCursor(cell % ScreenColumns + 1, cell / ScreenColumns + 1); }
 
 }  // namespace
 
 uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour, uint8_t textColour,
                   uint8_t backgroundColour, char fillChar, TerminatorKeys terminators, uint8_t displayMode,
                   Text& text) {
-    Field field = {column, row, fillColour, textColour, fillChar, displayMode, text};
     SetCursorShape(CursorUnderline);
     bool insertMode = true;
-    int position = text.length + 1;
+    // The cursor's place in the text, counted from 0 (its position less one),
+    // and the cell of the field's first character.
+    int offset = text.length;
+    int first = (row - 1) * ScreenColumns + column - 1;
 
     ConsoleSetBackground(backgroundColour);
     ConsoleSetForeground(fillColour);
-    PlaceAt(field, 0);
+    PlaceAt(first);
     for (int i = 0; i < width; ++i) ConsoleWriteChar(fillChar);
     ConsoleSetForeground(textColour);
-    RepaintFrom(field, 1);
 
+    // The text is repainted from offset repaintFrom on (-1: not at all), as
+    // typed or masked: one 254 for each character. After a deletion the cell
+    // that the text's old last character held gets the fill character; the
+    // repaint has just left the cursor there, as far as the screen reaches.
+    int repaintFrom = 0;
+    bool deleted = false;
     for (;;) {
-        PlaceAt(field, position - 1);
+        if (repaintFrom >= 0) {
+            PlaceAt(first + repaintFrom);
+            for (int i = repaintFrom; i < text.length; ++i)
+                ConsoleWriteChar(displayMode == 1 ? text.chars[i] : char(254));
+            if (deleted) {
+                ConsoleSetForeground(fillColour);
+                ConsoleWriteChar(fillChar);
+                ConsoleSetForeground(textColour);
+            }
+            repaintFrom = -1;
+        }
+        PlaceAt(first + offset);
         while (!KeyPressed()) {
         }
         uint8_t key = ReadKey();
+        // Only an extended key's scan code and the control codes other than
+        // Backspace can end editing; control codes do nothing else.
+        bool command = key < 32 && key != KeyBackspace;
+        if (key == 0) key = ReadKey();
+        if (command && (terminators.bits[key >> 3] >> (key & 7) & 1)) return key;
         int length = text.length;
-        if (key == 0) {
-            key = ReadKey();
-            if (IsTerminator(terminators, key)) return key;
-            switch (key) {
-                case KeyHome:
-                    position = 1;
-                    break;
-                case KeyLeft:
-                    if (position > 1) --position;
-                    break;
-                case KeyRight:
-                    if (position <= length) ++position;
-                    break;
-                case KeyEnd:
-                    position = length + 1;
-                    break;
-                case KeyIns:
-                    insertMode = !insertMode;
-                    SetCursorShape(insertMode ? CursorUnderline : CursorBlock);
-                    break;
-                case KeyDel:
-                    Delete(text, position, 1);
-                    RepaintFrom(field, position);
-                    // With the cursor after a text that fills the field there is
-                    // no cell of the field left to clear. A text longer than the
-                    // field that lost a character still has its old last cell
-                    // to clear, wherever the cursor stands.
-                    if (position != width + 1 || text.length < length) RepaintFillAfterText(field);
-                    break;
+        if (!command) {
+            if (key != KeyBackspace) {
+                // Inserting needs room in the field; overwriting replaces the
+                // character at the cursor, or appends when it stands after the text.
+                if ((insertMode ? length : offset) < width) {
+                    if (insertMode)
+                        Insert(text, offset + 1, char(key));
+                    else if (offset < length)
+                        text.chars[offset] = char(key);
+                    else
+                        Append(text, char(key));
+                    deleted = false;
+                    repaintFrom = offset++;
+                }
+                continue;
             }
-        } else if (key == KeyBackspace) {
-            if (position > 1) {
-                --position;
-                Delete(text, position, 1);
-                RepaintFrom(field, position);
-                RepaintFillAfterText(field);
-            }
-        } else if (key >= 32) {
-            if (insertMode ? length < width : position <= width) {
-                if (insertMode)
-                    Insert(text, position, char(key));
-                else if (position > length)
-                    Append(text, char(key));
-                else
-                    text.chars[position - 1] = char(key);
-                RepaintFrom(field, position);
-                ++position;
-            }
-        } else if (IsTerminator(terminators, key)) {
-            return key;
+            // Backspace is Left, then Del.
+            if (offset == 0) continue;
+            --offset;
+            key = KeyDel;
+        }
+        if (key == KeyHome) offset = 0;
+        if (key == KeyLeft && offset > 0) --offset;
+        if (key == KeyRight && offset < length) ++offset;
+        if (key == KeyEnd) offset = length;
+        if (key == KeyIns) {
+            insertMode = !insertMode;
+            SetCursorShape(insertMode ? CursorUnderline : CursorBlock);
+        }
+        if (key == KeyDel) {
+            Delete(text, offset + 1, 1);
+            repaintFrom = offset;
+            // With the cursor after a text that fills the field there is no
+            // cell of the field left to clear. A text longer than the field
+            // that lost a character still has its old last cell to clear,
+            // wherever the cursor stands.
+            deleted = offset != width || text.length < length;
         }
     }
 }

@@ -8,23 +8,24 @@
 
 namespace {
 
-constexpr int BannerColumn = 47;
+constexpr uint8_t BannerColumn = 47;
 
-void WriteLine(int row, const char* label, int labelLength, const char* value, int valueLength) {
-    MoveCursor(BannerColumn, uint8_t(row));
-    ConsoleWrite(label, labelLength);
-    ConsoleWrite(value, valueLength);
+template <int N>
+void WriteLine(uint8_t row, const char* label, const ShortText<N>& value) {
+    WriteAt({BannerColumn, row}, label);
+    ConsoleWrite(value);
 }
 
 }  // namespace
 
 Text RestoreReleaseName(const ReleaseInfo& release) {
     Text name;
-    Assign(name, release.name);
+    int length = release.name.length;
+    for (int i = 0; i < length; ++i) name.chars[i] = char(release.name.chars[i] - NameOffset);
     // The packer pads a short name with code 0 before raising it, so the
     // padding comes back as trailing zeros; a zero inside the name stays.
-    for (int i = 0; i < name.length; ++i) name.chars[i] = char(uint8_t(name.chars[i]) - NameOffset);
-    while (name.length && LastChar(name) == 0) --name.length;
+    while (length && name.chars[length - 1] == 0) --length;
+    name.length = uint8_t(length);
     return name;
 }
 
@@ -33,11 +34,10 @@ void ShowReleaseBanner() {
     Text name = RestoreReleaseName(release);
     SetLamp(LampValidationColumn, LampValidationRow, LampActive, 0);
     SetColours(7, 0);
-    WriteLine(14, "releaser: ", 10, name.chars, name.length);
-    WriteLine(15, "date: ", 6, release.date.chars, release.date.length);
-    WriteLine(16, "time: ", 6, release.time.chars, release.time.length);
-    MoveCursor(BannerColumn, 18);
-    ConsoleWrite("hit a key to start unpacking...");
+    WriteLine(14, "releaser: ", name);
+    WriteLine(15, "date: ", release.date);
+    WriteLine(16, "time: ", release.time);
+    WriteAt({BannerColumn, 18}, "hit a key to start unpacking...");
 
     // One code only: an extended key leaves its scan code for the next wait.
     while (!KeyPressed()) {
@@ -45,9 +45,8 @@ void ShowReleaseBanner() {
     ReadKey();
 
     SetColours(15, 0);
-    MoveCursor(38, 7);
-    ConsoleWrite("progress      ");
+    WriteAt({38, 7}, "progress      ");
     MoveCursor(37, 8);
-    for (int i = 0; i < 43; ++i) ConsoleWriteChar(' ');
+    WriteRun(' ', 43);
     SetLamp(LampValidationColumn, LampValidationRow, LampDone, 0);
 }

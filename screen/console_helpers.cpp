@@ -1,5 +1,7 @@
 #include "screen/console_helpers.h"
 
+#include <string.h>
+
 #include "platform/bios.h"
 #include "platform/console.h"
 
@@ -18,30 +20,37 @@ void SetLamp(uint8_t column, uint8_t row, uint8_t foreground, uint8_t background
     ConsoleWriteChar(char(254));
 }
 
-Text PadText(const Text& text, char fill, int16_t width) {
-    // A text holds 0 to 255 characters; a width beyond that could never be
-    // reached and would keep the loops below going for ever.
-    if (width < 0) width = 0;
-    if (width > 255) width = 255;
-    Text copy;
-    Assign(copy, text);
-    while (copy.length < width) Append(copy, fill);
-    while (copy.length > width) Delete(copy, copy.length, 1);
-    return copy;
+// The text's first width characters, then fill up to width. A text holds
+// 0 to 255 characters, so a width beyond that gives 255 of them and a
+// negative one none.
+Text PadText(const char* chars, int length, char fill, int16_t width) {
+    Text text;
+    int i = 0;
+    for (; i < width && i < 255; ++i) text.chars[i] = i < length ? chars[i] : fill;
+    text.length = uint8_t(i);
+    return text;
+}
+
+char* DecimalDigits(char* end, uint64_t value, int decimals) {
+    do {
+        *--end = char('0' + value % 10);
+        value /= 10;
+        if (--decimals == 0) *--end = '.';
+    } while (decimals >= 0 || value);
+    return end;
 }
 
 Text NumberText(int32_t value) {
-    char digits[11];
-    int count = 0;
+    Text text;
+    // The digits are made at the far end of the text's own room, then moved
+    // to the front.
+    char* end = text.chars + sizeof text.chars;
     // Unsigned, so that the most negative value has a magnitude too.
-    uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
-    do {
-        digits[count++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    Text text = {};
-    if (value < 0) Append(text, '-');
-    while (count) Append(text, digits[--count]);
+    char* start = DecimalDigits(end, value < 0 ? 0u - uint32_t(value) : uint32_t(value), 0);
+    // A minus sign in front, kept only for a negative value.
+    *--start = '-';
+    start += value >= 0;
+    Assign(text, start, int(end - start));
     return text;
 }
 
@@ -52,6 +61,8 @@ void SaveCursorPos(uint8_t& column, uint8_t& row) {
 
 void MoveCursor(uint8_t column, uint8_t row) { ConsoleMoveCursor(column, row); }
 
+void MoveCursor(ScreenPosition at) { ConsoleMoveCursor(at.column, at.row); }
+
 void SetColours(uint8_t foreground, uint8_t background) {
     ConsoleSetForeground(foreground);
     ConsoleSetBackground(background);
@@ -59,15 +70,22 @@ void SetColours(uint8_t foreground, uint8_t background) {
 
 void WriteHighlighted(const Text& message, uint8_t colour) {
     ConsoleSetForeground(colour);
-    bool wordStart = true;
     for (int i = 0; i < message.length; ++i) {
         char c = message.chars[i];
-        if (wordStart) {
-            ConsoleSetForeground(uint8_t(colour + 8));
-            wordStart = false;
-        }
-        if (c == ' ') wordStart = true;
+        // The first character and each one after a blank are initials. Only
+        // a non-blank sets the colour back, so a blank written as an initial
+        // leaves the initial colour set.
+        if (i == 0 || message.chars[i - 1] == ' ') ConsoleSetForeground(uint8_t(colour + 8));
         ConsoleWriteChar(c);
-        if (!wordStart) ConsoleSetForeground(colour);
+        if (c != ' ') ConsoleSetForeground(colour);
     }
+}
+
+void WriteAt(ScreenPosition at, const char* text) {
+    MoveCursor(at);
+    ConsoleWrite(text, int(strlen(text)));
+}
+
+void WriteRun(char c, int count) {
+    while (count-- > 0) ConsoleWriteChar(c);
 }

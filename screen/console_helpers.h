@@ -6,11 +6,32 @@
 
 enum CursorShape : uint8_t { CursorBlock = 0, CursorUnderline = 1, CursorHidden = 2, CursorHalf = 3 };
 
+// A cell of the screen, column and row from 1.
+struct ScreenPosition {
+    uint8_t column, row;
+};
+
 void SetCursorShape(uint8_t shape);
 void SetLamp(uint8_t column, uint8_t row, uint8_t foreground, uint8_t background);
-Text PadText(const Text& text, char fill, int16_t width);
+// The length characters at chars, padded with fill or cut at the end to width.
+Text PadText(const char* chars, int length, char fill, int16_t width);
+template <int N>
+inline Text PadText(const ShortText<N>& text, char fill, int16_t width) {
+    return PadText(text.chars, text.length, fill, width);
+}
 Text NumberText(int32_t value);
 void SaveCursorPos(uint8_t& column, uint8_t& row);
 void MoveCursor(uint8_t column, uint8_t row);
 void SetColours(uint8_t foreground, uint8_t background);
 void WriteHighlighted(const Text& message, uint8_t colour);
+
+void MoveCursor(ScreenPosition at);
+// Moves the cursor to at and writes the zero-ended text there in the current
+// colours.
+void WriteAt(ScreenPosition at, const char* text);
+// Writes c count times at the cursor; nothing when count is 0 or less.
+void WriteRun(char c, int count);
+// Writes the decimal digits of value, at least decimals + 1 of them, so that
+// they end just before end, with a decimal point before the last decimals of
+// them (none when decimals is 0); returns where they begin.
+char* DecimalDigits(char* end, uint64_t value, int decimals);

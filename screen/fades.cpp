@@ -18,52 +18,47 @@ void WaitRetrace() {
     }
 }
 
-// Each access sets its index anew rather than relying on the DAC's own
-// advance from one register to the next.
-void ReadColour(uint8_t index, uint8_t& red, uint8_t& green, uint8_t& blue) {
+// Red, green and blue of one register. Each access sets its index anew
+// rather than relying on the DAC's own advance from one register to the next.
+void ReadColour(uint8_t index, uint8_t* rgb) {
     PortWrite(PortColourReadIndex, index);
-    red = PortRead(PortColourData);
-    green = PortRead(PortColourData);
-    blue = PortRead(PortColourData);
+    for (int c = 0; c < 3; ++c) rgb[c] = PortRead(PortColourData);
 }
 
-void WriteColour(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+void WriteColour(uint8_t index, const uint8_t* rgb) {
     PortWrite(PortColourWriteIndex, index);
-    PortWrite(PortColourData, red);
-    PortWrite(PortColourData, green);
-    PortWrite(PortColourData, blue);
+    for (int c = 0; c < 3; ++c) PortWrite(PortColourData, rgb[c]);
+}
+
+// Each step moves every component of the registers from first on by one
+// unit towards its goal: black on the way out (step -1), the saved value on
+// the way in (step +1). A component already at or beyond its goal stays.
+void Fade(int first, int step) {
+    for (int n = 0; n < FadeSteps; ++n) {
+        WaitRetrace();
+        // Up to register 255, where the index wraps to 0.
+        uint8_t i = uint8_t(first);
+        do {
+            uint8_t rgb[3];
+            ReadColour(i, rgb);
+            for (int c = 0; c < 3; ++c) {
+                int goal = step > 0 ? SavedPalette[i][c] : 0;
+                if ((goal - rgb[c]) * step > 0) rgb[c] = uint8_t(rgb[c] + step);
+            }
+            WriteColour(i, rgb);
+        } while (++i);
+    }
 }
 
 }  // namespace
 
 void SavePalette() {
-    for (int i = 0; i < 256; ++i) ReadColour(uint8_t(i), SavedPalette[i][0], SavedPalette[i][1], SavedPalette[i][2]);
+    uint8_t i = 0;
+    do ReadColour(i, SavedPalette[i]);
+    while (++i);
 }
 
 // Register 0, the black behind the picture, stays as it is.
-void FadeOut() {
-    for (int step = 0; step < FadeSteps; ++step) {
-        WaitRetrace();
-        for (int i = 1; i < 256; ++i) {
-            uint8_t rgb[3];
-            ReadColour(uint8_t(i), rgb[0], rgb[1], rgb[2]);
-            for (uint8_t& component : rgb)
-                if (component > 0) --component;
-            WriteColour(uint8_t(i), rgb[0], rgb[1], rgb[2]);
-        }
-    }
-}
+void FadeOut() { Fade(1, -1); }
 
-// Components only rise, each by one a step, up to their saved values.
-void FadeIn() {
-    for (int step = 0; step < FadeSteps; ++step) {
-        WaitRetrace();
-        for (int i = 0; i < 256; ++i) {
-            uint8_t rgb[3];
-            ReadColour(uint8_t(i), rgb[0], rgb[1], rgb[2]);
-            for (int c = 0; c < 3; ++c)
-                if (rgb[c] < SavedPalette[i][c]) ++rgb[c];
-            WriteColour(uint8_t(i), rgb[0], rgb[1], rgb[2]);
-        }
-    }
-}
+void FadeIn() { Fade(0, 1); }

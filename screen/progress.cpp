@@ -1,7 +1,5 @@
 #include "screen/progress.h"
 
-#include <stdio.h>
-
 #include "platform/console.h"
 #include "platform/dirs.h"
 #include "screen/console_helpers.h"
@@ -11,137 +9,139 @@ ScreenPosition BarPosition;
 namespace {
 
 constexpr int LogLines = 5;
-constexpr int LogColumn = 47, LogWidth = 32;
-constexpr int BarColumn = 43, BarRow = 8, BarCells = 25;
-constexpr int PercentColumn = 69;
+constexpr uint8_t LogColumn = 47, LogRow = 14;
+constexpr int LogWidth = 32;
+constexpr uint8_t BarRow = 8, StripColumn = 43, PercentColumn = 69;
+constexpr int BarCells = 25;
 constexpr char BarCell = char(176);
 constexpr double BarStep = 3.0;
+// BarStep is formatted with ten decimals.
+constexpr int BarStepDecimals = 10;
+constexpr double BarStepScale = 1e10;
 
 // ActivityLog: the line type cuts every stored text to 78 characters.
 ShortText<78> logLines[LogLines];
-int nextLine = 1;
+// The line that the next entry fills, counted from 0.
+int nextLine;
 int16_t CellsDrawn;
 
-void WriteRun(char c, int count) {
-    while (count-- > 0) ConsoleWriteChar(c);
+void RaiseLetters(Text& text) {
+    for (int i = 0; i < text.length; ++i)
+        if (text.chars[i] >= 'a' && text.chars[i] <= 'z') text.chars[i] = char(text.chars[i] - 32);
 }
 
-// Line k takes line k + 1 for k from 1 to 4; line 5 is left to the caller.
-void ShiftLogUp() {
+// Line k takes line k + 1 for k from 1 to 4; line 5 becomes empty and the
+// next line.
+void ScrollLog() {
     for (int k = 0; k < LogLines - 1; ++k) logLines[k] = logLines[k + 1];
+    logLines[LogLines - 1].length = 0;
+    nextLine = LogLines - 1;
 }
 
-// The whole part of BarStep, read back from its fixed-point text.
+// Each log row in white on black, 32 cells: the line's text, or blanks only.
+void WriteLogRows(bool blank) {
+    for (int k = 0; k < LogLines; ++k) {
+        MoveCursor(LogColumn, uint8_t(LogRow + k));
+        SetColours(15, 0);
+        ConsoleWrite(PadText(logLines[k].chars, blank ? 0 : logLines[k].length, ' ', LogWidth));
+    }
+}
+
+// The whole part of BarStep, read back from its fixed-point text: its value
+// in units of the tenth decimal, rounded, as digits with the decimal point
+// before the last ten.
 int CellsPerEntry() {
-    char number[48];
-    int length = snprintf(number, sizeof number, "%.10f", BarStep);
-    if (length >= int(sizeof number)) length = int(sizeof number) - 1;
-    while (length > 0 && number[length - 1] != '.') --length;
-    if (length > 0) --length;
+    char number[24];
+    char* end = number + sizeof number;
+    char* digit = DecimalDigits(end, uint64_t(BarStep * BarStepScale + 0.5), BarStepDecimals);
+    // Cut back to the decimal point, and the point too.
+    while (end[-1] != '.') --end;
+    --end;
     int cells = 0;
-    for (int i = 0; i < length; ++i) cells = cells * 10 + (number[i] - '0');
+    while (digit < end) cells = cells * 10 + (*digit++ - '0');
     return cells;
+}
+
+// count times c from at on, in the strip's colours, black on red.
+void DrawStrip(ScreenPosition at, char c, int count) {
+    MoveCursor(at);
+    SetColours(0, 4);
+    WriteRun(c, count);
+}
+
+// The percentage over the three dots of "[...%]", dots in front of a short number.
+void ShowPercent(int percent) {
+    MoveCursor({PercentColumn, BarRow});
+    SetColours(12, 0);
+    Text number = NumberText(percent);
+    WriteRun('.', 3 - number.length);
+    ConsoleWrite(number);
 }
 
 }  // namespace
 
 Text UpperText(const Text& text) {
-    Text upper;
-    Assign(upper, text);
-    for (int i = 0; i < upper.length; ++i)
-        if (upper.chars[i] >= 'a' && upper.chars[i] <= 'z') upper.chars[i] = char(upper.chars[i] - 32);
+    Text upper = text;
+    RaiseLetters(upper);
     return upper;
 }
 
 void StartProgress() {
     CellsDrawn = 0;
-    MoveCursor(BarColumn, BarRow);
-    SetColours(0, 4);
-    WriteRun(' ', BarCells);
+    DrawStrip({StripColumn, BarRow}, ' ', BarCells);
     SetColours(4, 0);
     ConsoleWrite("[...%]");
     for (ShortText<78>& line : logLines) line.length = 0;
-    nextLine = 1;
+    nextLine = 0;
 }
 
-void ClearLogRows() {
-    for (int k = 1; k <= LogLines; ++k) {
-        MoveCursor(LogColumn, uint8_t(13 + k));
-        SetColours(15, 0);
-        WriteRun(' ', LogWidth);
-    }
-}
+void ClearLogRows() { WriteLogRows(true); }
 
-void ShowLog() {
-    for (int k = 1; k <= LogLines; ++k) {
-        MoveCursor(LogColumn, uint8_t(13 + k));
-        SetColours(15, 0);
-        Text line;
-        Assign(line, logLines[k - 1]);
-        ConsoleWrite(PadText(line, ' ', LogWidth));
-    }
-}
+void ShowLog() { WriteLogRows(false); }
 
 void LogEntry(const Text& destination, const ManifestEntry& entry) {
-    Text current;
-    GetCurrentDir(current);
-    Text shown = UpperText(current);
-    Text rest;
-    Assign(rest, destination);
-    // Takes the destination's text off the front of the current directory,
-    // one character from each at a time.
-    while (Find(rest, shown) != 0) {
-        Delete(shown, 1, 1);
-        Delete(rest, 1, 1);
-    }
-    if (shown.length && shown.chars[0] == '\\') Delete(shown, 1, 1);
+    Text shown;
+    GetCurrentDir(shown);
+    RaiseLetters(shown);
+    // The destination's text comes off the front of the current directory one
+    // character from each at a time, for as long as what is left of it occurs
+    // in what is left of the directory. Once it occurs, what is left of it
+    // occurs again one place further on, so either all of its length comes
+    // off or, when it occurs nowhere, nothing does.
+    int cut = Find(destination, shown) != 0 ? destination.length : 0;
+    // A backslash that is left at the front goes too.
+    if (cut < shown.length && shown.chars[cut] == '\\') ++cut;
+    Delete(shown, 1, cut);
     if (shown.length) Append(shown, '\\');
 
-    ShortText<78>& line = logLines[nextLine - 1];
     if (entry.kind == EntryFile) {
-        Assign(line, shown);
-        Append(line, entry.name);
+        Append(shown, entry.name);
     } else {
-        Assign(line, entry.name);
-        Append(line, '\\');
+        Assign(shown, entry.name);
+        Append(shown, '\\');
     }
-    while (line.length < 76) Append(line, ' ');
+    ShortText<78>& line = logLines[nextLine];
+    Assign(line, shown);
+    while (line.length < 76) line.chars[line.length++] = ' ';
     ShowLog();
 
-    if (++nextLine == LogLines + 1) {
-        ShiftLogUp();
-        logLines[LogLines - 1].length = 0;
-        nextLine = LogLines;
-    }
+    if (++nextLine == LogLines) ScrollLog();
 }
 
 void AdvanceProgress(int entryNumber) {
-    MoveCursor(BarPosition.column, BarPosition.row);
-    SetColours(0, 4);
     int cells = CellsPerEntry();
-    WriteRun(BarCell, cells);
+    DrawStrip(BarPosition, BarCell, cells);
     CellsDrawn = int16_t(CellsDrawn + cells);
     SaveCursorPos(BarPosition.column, BarPosition.row);
-
-    MoveCursor(PercentColumn, BarRow);
-    SetColours(12, 0);
-    Text number = NumberText(cells * entryNumber * 4);
-    if (number.length == 1) ConsoleWrite("..");
-    if (number.length == 2) ConsoleWrite(".");
-    ConsoleWrite(number);
+    ShowPercent(cells * entryNumber * 4);
 }
 
 void FinishProgress() {
-    MoveCursor(BarPosition.column, BarPosition.row);
-    SetColours(0, 4);
-    if (BarCells - CellsDrawn > 0) WriteRun(BarCell, BarCells - CellsDrawn);
-    MoveCursor(PercentColumn, BarRow);
-    SetColours(12, 0);
-    ConsoleWrite("100");
-
-    ShiftLogUp();
+    DrawStrip(BarPosition, BarCell, BarCells - CellsDrawn);
+    ShowPercent(100);
+    // The log moves up a line whatever the next line is.
+    ScrollLog();
     Assign(logLines[LogLines - 1], "done!  press any key to exit! ");
-    nextLine = LogLines;
     ClearLogRows();
     ShowLog();
 }

@@ -4,10 +4,8 @@
 
 #include "package/package_block.h"
 #include "platform/text.h"
+#include "screen/console_helpers.h"
 
-struct ScreenPosition {
-    uint8_t column, row;
-};
 // Where the next cell of the ProgressBar is drawn.
 extern ScreenPosition BarPosition;
 

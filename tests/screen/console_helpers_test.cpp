@@ -108,6 +108,38 @@ TEST(NumberText, IsPlainDecimal) {
     for (auto [value, text] : cases) EXPECT_EQ(S(NumberText(value)), text) << value;
 }
 
+TEST(DecimalDigits, EndJustBeforeTheGivenPlace) {
+    const struct {
+        uint64_t value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0, 0, "0"}, {907, 0, "907"}, {30000000000, 10, "3.0000000000"}, {5000000000, 10, "0.5000000000"},
+        {12345, 2, "123.45"}, {7, 3, "0.007"},
+    };
+    for (auto c : cases) {
+        char buffer[32];
+        char* end = buffer + sizeof buffer;
+        char* start = DecimalDigits(end, c.value, c.decimals);
+        EXPECT_EQ(std::string(start, end), c.text) << c.value << " with " << c.decimals << " decimals";
+    }
+}
+
+TEST_F(Helpers, WriteAtAndWriteRunWriteInTheCurrentColours) {
+    SetColours(14, 1);
+    WriteAt({78, 2}, "abcd");
+    WriteRun('*', 2);
+    WriteRun('-', 0);
+    WriteRun('-', -3);
+    EXPECT_EQ(Chars(78, 2, 3) + Chars(1, 3, 4), "abcd** ") << "on at column 1 of the next row";
+    EXPECT_TRUE(AllAttr(78, 2, 3, 0x1E));
+    EXPECT_TRUE(AllAttr(1, 3, 3, 0x1E));
+    EXPECT_EQ(ConsoleCursorColumn(), 4);
+    EXPECT_EQ(ConsoleCursorRow(), 3);
+    WriteAt({81, 4}, "x");
+    EXPECT_EQ(CharAt(4, 3), 'x') << "a place off the screen is ignored, as MoveCursor ignores it";
+}
+
 TEST_F(Helpers, MoveCursorIgnoresPlacesOffTheScreen) {
     const std::pair<int, int> outside[] = {{0, 5}, {81, 5}, {10, 0}, {10, 26}, {255, 255}};
     MoveCursor(10, 5);

@@ -182,6 +182,7 @@ const LineCase lineCases[] = {
     {"DirectoryEntry", "A/B", "X:\\A", "X:\\A\\B", "B", EntryDirectory, "B\\"},
     {"ShortenedDirectoryShownInFull", "LONGNAME", "X:\\LONGNAMES", "X:\\LONGNAME", "F", EntryFile, "X:\\LONGNAME\\F"},
     {"DestinationAtTheRoot", "DOCS", "X:\\", "X:\\DOCS", "F", EntryFile, "DOCS\\F"},
+    {"DestinationEndsInsideADirectoryName", "AB", "X:\\A", "X:\\AB", "F", EntryFile, "B\\F"},
     {"LongLineShowsItsFirst32", "A", "X:\\A", "X:\\A", longName, EntryFile, longName},
 };
 INSTANTIATE_TEST_SUITE_P(Paths, LogLine, testing::ValuesIn(lineCases),
