@@ -1,192 +1,159 @@
 #include <errno.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <stdlib.h>
-#include <string.h>
+#include <sys/ioctl.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include "platform/frontend.h"
+#include "platform/host.h"
 #include "platform/terminal.h"
 
-int TerminalFd = -1;
-int WakeFd = -1;
+pollfd TerminalInputs[2] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}};
 volatile sig_atomic_t FullScreen, RedrawWanted;
 
 namespace {
 
+// The kernel's termios (TCGETS, TCSETS) is the start of the C library's.
 termios savedModes, rawModes;
-int wakeWrite = -1;
 // While the screen is ours, standard error goes into a pipe and comes out
-// after the restore, so that nothing writes across the picture.
+// after the restore, so that nothing writes across the picture. Without a
+// terminal there, both stay -1 and the calls on them fail harmlessly.
 int savedStderr = -1, heldStderr[2] = {-1, -1};
-volatile sig_atomic_t owned, rawOn, alternateOn, holding;
-sigset_t handledSignals;
+volatile sig_atomic_t owned;
+// What the terminal has of ours: raw mode (1), and the alternate screen (2) too.
+volatile sig_atomic_t taken;
+// Written to by the handlers, so that a wait for input wakes up.
+int wakePipe[2] = {-1, -1};
+// Every handler's. Its mask holds back the signals that draw or end while
+// bytes go out, so that no sequence is cut in half (faults cannot be).
+struct sigaction action;
 
-// The first six, with SIGTSTP and SIGCONT, are held back while bytes go out,
-// so that no sequence is cut in half by a handler's own; faults cannot be.
-const int EndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr unsigned long Bit(int signal) { return 1ul << (signal - 1); }
+// Those that end the program come first; then a stop, a continue, a resize.
+const uint8_t Signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP,  SIGPIPE, SIGABRT, SIGSEGV,
+                           SIGBUS, SIGFPE,  SIGILL,  SIGTSTP, SIGCONT, SIGWINCH};
 
-void WriteAll(const char* bytes, int count) {
+// Colours, cursor shape and visibility go back before the alternate screen is
+// left, so that they hold on the normal screen too; the Linux console has no
+// alternate screen and is cleared. Both are 23 bytes; in raw mode only, SGR 0
+// alone, their first 4.
+const char Restores[2][24] = {"\33[0m\33[0 q\33[?25h\33[?1049l", "\33[0m\33[?0c\33[?25h\33[;H\33[2J"};
+constexpr int ColoursOnly = 4;
+
+void WriteAll(const char* bytes, long count) {
     while (count > 0) {
-        ssize_t written = write(TerminalFd, bytes, size_t(count));
-        if (written > 0) {
-            bytes += written;
-            count -= int(written);
-        } else if (written < 0 && errno == EAGAIN) {
-            pollfd out = {TerminalFd, POLLOUT, 0};
-            poll(&out, 1, 100);
-        } else if (!(written < 0 && errno == EINTR)) {
-            return;
+        long written = HostWrite(TerminalFd(), bytes, count);
+        if (written < 0) {
+            if (errno != EINTR && errno != EAGAIN) return;
+            continue;
         }
+        bytes += written;
+        count -= written;
     }
 }
 
-void WriteText(const char* text) { WriteAll(text, int(strlen(text))); }
-
-void HoldStderr() {
-    if (savedStderr < 0 || holding) return;
-    dup2(heldStderr[1], 2);
-    holding = 1;
-}
-
-void ReleaseStderr() {
-    if (!holding) return;
-    dup2(savedStderr, 2);
-    holding = 0;
+// Idempotent and safe in a signal handler. The view then knows nothing of
+// what the terminal shows, but that it draws in its own colours.
+void Restore() {
+    if (taken) {
+        WriteAll(Restores[View.linuxConsole], taken > 2 ? sizeof Restores[0] - 1 : ColoursOnly);
+        HostIoctl(TerminalFd(), TCSETSF, &savedModes);
+    }
+    taken = 0;
+    View.valid = false;
+    View.pen = PlainPen;
+    syscall(SYS_dup2, savedStderr, 2);
     char bytes[512];
-    ssize_t count;
-    while ((count = read(heldStderr[0], bytes, sizeof bytes)) > 0)
-        if (write(2, bytes, size_t(count)) < 0) break;
+    long count;
+    while ((count = HostRead(heldStderr[0], bytes, sizeof bytes)) > 0 && HostWrite(2, bytes, count) > 0) {
+    }
 }
 
-void TakeRawMode() {
-    tcsetattr(TerminalFd, TCSANOW, &rawModes);
-    rawOn = 1;
-}
-
-void EnterAlternate() {
-    // The Linux console has no alternate screen; the first frame clears it.
-    if (!View.linuxConsole) WriteText("\33[?1049h");
-    alternateOn = 1;
-    HoldStderr();
-    RedrawWanted = 1;
-}
-
-void Wake() {
-    char byte = 0;
-    if (write(wakeWrite, &byte, 1) < 0) return;
-}
-
-// After a stop: raw mode again, the alternate screen again when the screen
-// is drawn there, and everything drawn anew.
-void TakeBack() {
-    if (!owned) return;
-    TakeRawMode();
-    if (FullScreen && !alternateOn) EnterAlternate();
-    RedrawWanted = 1;
-    Wake();
-}
-
-void Install(int signal, void (*handler)(int), int flags) {
-    struct sigaction action = {}, previous;
+// What was ignored when we were started (nohup, a background job) stays so.
+void SetAction(int signal, void (*handler)(int)) {
+    struct sigaction previous;
     action.sa_handler = handler;
-    action.sa_mask = handledSignals;
-    action.sa_flags = flags | SA_RESTART;
     sigaction(signal, nullptr, &previous);
-    // What was ignored when we were started (nohup, a background job) stays so.
     if (previous.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
 }
 
-// SA_RESETHAND has put the default action back; it follows the handler.
-void OnEndingSignal(int signal) {
-    TerminalRestore();
-    raise(signal);
-}
-
-void OnStop(int) {
+void OnSignal(int signal) {
     int error = errno;
-    TerminalRestore();
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-    raise(SIGTSTP);
-    // Here after the stop, or at once when the kernel discarded it (a process
-    // group without a job-control shell cannot be stopped).
-    Install(SIGTSTP, OnStop, 0);
-    TakeBack();
-    errno = error;
-}
-
-void OnContinue(int) {
-    int error = errno;
-    TakeBack();
-    errno = error;
-}
-
-void OnResize(int) {
-    int error = errno;
+    if (signal != SIGWINCH && signal != SIGCONT) {
+        // The terminal back, then the default action: the end, or a stop.
+        Restore();
+        // The held signals are let through: this one acts at once, and one
+        // that came meanwhile follows it.
+        SetAction(signal, SIG_DFL);
+        sigprocmask(SIG_UNBLOCK, &action.sa_mask, nullptr);
+        HostKill(HostProcessId(), signal);
+        // Here after the stop, or at once when the kernel discarded it (a
+        // process group without a job-control shell cannot be stopped).
+        SetAction(signal, OnSignal);
+    }
+    // After a stop: raw mode again, the alternate screen again when the
+    // screen is drawn there, and everything drawn anew.
+    if (signal != SIGWINCH && owned) {
+        TerminalOwn(true);
+        if (FullScreen && taken < 3) TerminalEnterFullScreen();
+    }
     RedrawWanted = 1;
-    Wake();
+    char byte = 0;
+    HostWrite(wakePipe[1], &byte, 1);
     errno = error;
 }
 
-class SignalsHeld {
-  public:
-    SignalsHeld() { sigprocmask(SIG_BLOCK, &handledSignals, &before); }
-    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before, nullptr); }
-
-  private:
-    sigset_t before;
-};
+// Whether text is word, or with anywhere holds it; no text holds nothing.
+bool Holds(const char* text, const char* word, bool anywhere) {
+    for (; text && *text; ++text) {
+        const char* at = text;
+        const char* wanted = word;
+        while (*wanted && *at == *wanted) ++at, ++wanted;
+        if (!*wanted && (anywhere || !*at)) return true;
+        if (!anywhere) break;
+    }
+    return false;
+}
 
 }  // namespace
 
 void TerminalWrite(const char* bytes, int count) {
-    SignalsHeld held;
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &action.sa_mask, &before);
     WriteAll(bytes, count);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TerminalEnterFullScreen() {
-    SignalsHeld held;
     FullScreen = 1;
-    EnterAlternate();
-}
-
-void TerminalRestore() {
-    int error = errno;
-    // Colours, cursor shape and visibility go back before the alternate
-    // screen is left, so that they hold on the normal screen too.
-    if (alternateOn)
-        WriteText(View.linuxConsole ? "\33[0m\33[?0c\33[?25h\33[H\33[2J" : "\33[0m\33[0 q\33[?25h\33[?1049l");
-    else if (rawOn)
-        WriteText("\33[0m");
-    alternateOn = 0;
-    if (rawOn) tcsetattr(TerminalFd, TCSAFLUSH, &savedModes);
-    rawOn = 0;
-    ReleaseStderr();
-    errno = error;
+    // The Linux console has no alternate screen; the first frame clears it.
+    if (!View.linuxConsole) WriteAll("\33[?1049h", 8);
+    taken = 3;
+    syscall(SYS_dup2, heldStderr[1], 2);
+    RedrawWanted = 1;
 }
 
 void TerminalOwn(bool take) {
-    SignalsHeld held;
     owned = take;
     if (take) {
-        TakeRawMode();
+        HostIoctl(TerminalFd(), TCSETS, &rawModes);
+        taken |= 1;
     } else {
         FullScreen = 0;
-        TerminalRestore();
+        Restore();
     }
 }
 
 bool TerminalStart() {
-    TerminalFd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (TerminalFd < 0 || tcgetattr(TerminalFd, &savedModes) != 0) {
+    TerminalInputs[0].fd = HostOpen("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (HostIoctl(TerminalFd(), TCGETS, &savedModes) != 0) {
         Complain("no terminal: set MOX_CONSOLE=headless to run without one", "", 0);
         return false;
     }
+    if (HostIoctl(2, TCGETS, &rawModes) == 0 && (savedStderr = int(syscall(SYS_fcntl, 2, F_DUPFD_CLOEXEC, 3))) >= 0)
+        HostPipe(heldStderr, O_CLOEXEC | O_NONBLOCK);
+    HostPipe(wakePipe, O_CLOEXEC | O_NONBLOCK);
+    TerminalInputs[1].fd = wakePipe[0];
+
     // Ctrl-C and Ctrl-Z come in as keys; bytes arrive as they are typed.
     rawModes = savedModes;
     rawModes.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
@@ -195,33 +162,29 @@ bool TerminalStart() {
     rawModes.c_cc[VMIN] = 1;
     rawModes.c_cc[VTIME] = 0;
 
-    const char* term = getenv("TERM");
-    const char* colours = getenv("COLORTERM");
-    View.linuxConsole = term && !strcmp(term, "linux");
+    const char* term = HostSetting("TERM");
+    const char* colours = HostSetting("COLORTERM");
+    View.linuxConsole = Holds(term, "linux", false);
     // tmux keeps exact colours whatever the terminal outside it can show.
-    if ((colours && (!strcmp(colours, "truecolor") || !strcmp(colours, "24bit"))) || getenv("TMUX"))
+    if (Holds(colours, "truecolor", false) || Holds(colours, "24bit", false) || HostSetting("TMUX"))
         View.depth = Colours24Bit;
-    else if (term && strstr(term, "256"))
+    else if (Holds(term, "256", true))
         View.depth = Colours256;
-    View.foreground = View.background = DefaultColour;
-    const char* delay = getenv("ESCDELAY");
-    if (delay && *delay) EscapeDelay = atoi(delay) > 0 ? atoi(delay) * 1000000LL : 0;
-
-    int wake[2];
-    if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
-        WakeFd = wake[0];
-        wakeWrite = wake[1];
+    // Milliseconds; what is not a number is none.
+    const char* delay = HostSetting("ESCDELAY");
+    if (delay && *delay) {
+        int64_t milliseconds = 0;
+        while (*delay >= '0' && *delay <= '9' && milliseconds < 1000000)
+            milliseconds = milliseconds * 10 + *delay++ - '0';
+        EscapeDelay = milliseconds * 1000000;
     }
-    if (isatty(2) && pipe2(heldStderr, O_CLOEXEC | O_NONBLOCK) == 0) savedStderr = fcntl(2, F_DUPFD_CLOEXEC, 3);
 
-    sigemptyset(&handledSignals);
-    for (int i = 0; i < 6; ++i) sigaddset(&handledSignals, EndingSignals[i]);
-    sigaddset(&handledSignals, SIGTSTP);
-    sigaddset(&handledSignals, SIGCONT);
-    for (int signal : EndingSignals) Install(signal, OnEndingSignal, SA_RESETHAND);
-    Install(SIGTSTP, OnStop, 0);
-    Install(SIGCONT, OnContinue, 0);
-    Install(SIGWINCH, OnResize, 0);
+    action.sa_mask.__val[0] = Bit(SIGINT) | Bit(SIGQUIT) | Bit(SIGTERM) | Bit(SIGHUP) | Bit(SIGPIPE) |
+                              Bit(SIGABRT) | Bit(SIGTSTP) | Bit(SIGCONT);
+    // A fault is not held back, even in its own handler, so that it ends the
+    // program once the handler has given its default action back.
+    action.sa_flags = SA_RESTART | SA_NODEFER;
+    for (uint8_t signal : Signals) SetAction(signal, OnSignal);
     TerminalOwn(true);
     return true;
 }

@@ -2,6 +2,7 @@
 // screen and of the output stream, and the terminal device itself. Nothing
 // but the terminal console includes this.
 #pragma once
+#include <poll.h>
 #include <signal.h>
 #include <stdint.h>
 
@@ -18,21 +19,23 @@ int DecodeKey(const uint8_t* bytes, int length, bool complete, int& key);
 
 enum ColourDepth : uint8_t { Colours16, Colours256, Colours24Bit };
 
-// The terminal's own colour, as SGR 0 leaves it.
-constexpr uint32_t DefaultColour = 0xFFFFFFFF;
+// The colours and blink that the terminal draws in: a screen attribute in
+// the frame's colours, or with StreamPen in the stream's, where light grey
+// on black are the terminal's own colours (PlainPen, as SGR 0 leaves it).
+constexpr unsigned StreamPen = 0x100, PlainPen = StreamPen | 7, NoPen = 0xFFFF;
 
 // What the terminal shows, so that a frame sends only what differs from it.
+// The small fields come first, where they are cheap to reach.
 struct TerminalView {
     ColourDepth depth;
     bool linuxConsole;  // its own cursor-shape sequence
-    int left, top;      // offset of the screen's first cell in the window
     bool valid;         // false: the next frame clears the window and sends everything
-    uint8_t cells[ScreenBytes];
-    uint32_t colours[16];             // each attribute colour as last sent
-    uint32_t foreground, background;  // the terminal's current colours
-    bool blink;
     uint8_t cursorShape;
-    int cursorColumn, cursorRow;
+    uint16_t pen;          // what the terminal draws in; NoPen: not known
+    int left, top;         // offset of the screen's first cell in the window
+    int cursorAt;          // row << 16 | column of the terminal's cursor; -1: not known
+    uint32_t colours[16];  // each attribute colour as the frame resolved it
+    uint8_t cells[ScreenBytes];
 };
 
 // Room for the largest frame: a move, every colour and a glyph for each cell.
@@ -50,13 +53,14 @@ extern TerminalView View;
 extern int64_t EscapeDelay;  // nanoseconds
 
 // The terminal device (terminal.cpp). The flags change in signal handlers.
-extern int TerminalFd;
-extern int WakeFd;                          // readable after SIGWINCH or SIGCONT
+// What the console waits on: the terminal, then a pipe that is readable
+// after SIGWINCH or SIGCONT.
+extern pollfd TerminalInputs[2];
+inline int TerminalFd() { return TerminalInputs[0].fd; }
 extern volatile sig_atomic_t FullScreen;    // the screen is drawn on the alternate screen
 extern volatile sig_atomic_t RedrawWanted;  // the window changed or the program was continued
 void TerminalWrite(const char* bytes, int count);
 void TerminalEnterFullScreen();
-// Gives the terminal back as it was; idempotent and safe in a signal handler.
-void TerminalRestore();
-// owned: take raw mode again (false: give the terminal up until then).
+// owned: take raw mode again; false: give the terminal back as it was until
+// then (the view then knows nothing of what it shows).
 void TerminalOwn(bool owned);

@@ -2,10 +2,9 @@
 #include <poll.h>
 #include <string.h>
 #include <sys/ioctl.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "platform/frontend.h"
+#include "platform/host.h"
 #include "platform/ports.h"
 #include "platform/terminal.h"
 
@@ -14,138 +13,118 @@ int64_t EscapeDelay = 40000000;
 
 namespace {
 
-constexpr int64_t Second = 1000000000;
+constexpr int64_t Millisecond = 1000000, Second = 1000 * Millisecond;
 // 80x25 text mode shows 70.087 frames a second.
 constexpr int64_t RetracePeriod = 14268003;
 constexpr int64_t FrameInterval = Second / 60;
-constexpr int64_t KeyTestTime = 15000000;
+constexpr int64_t KeyTestTime = 15 * Millisecond;
+// How often output that reads no key looks for a Ctrl-C.
+constexpr int64_t BreakTestInterval = 50 * Millisecond;
 
 char frame[FrameBytes];
 uint8_t input[1024];
 int inputLength;
-int64_t inputAt;
-bool breakSeen;
+int64_t inputAt, breakTestAt;
 
-int windowColumns = ScreenColumns, windowRows = ScreenRows;
+bool windowSmall;
 int64_t nextFrameAt;
-bool framePending, noticeShown;
+bool framePending;
 
-int64_t clockStart, statusReadAt, retracesCounted;
+int64_t clockStart, statusReadAt;
 bool retraceShown;
 // The stream's last line has no line end yet.
 bool streamLineOpen;
 
 int64_t Now() {
     timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    HostClock(CLOCK_MONOTONIC, &now);
     return now.tv_sec * Second + now.tv_nsec;
 }
 
-void Deliver(int key) {
-    if (key == KeyBreak) {
-        breakSeen = true;
-        BreakPressed();
-    } else if (key >= KeyExtended) {
-        KeyboardPush(0);
-        KeyboardPush(uint8_t(key));
-    } else if (key >= 0) {
-        KeyboardPush(uint8_t(key));
-    }
-}
+void Present(bool force);
 
-// Reads what the terminal sends, waiting up to timeout milliseconds (-1: until
-// something comes), and delivers every key that is complete.
-void TakeInput(int timeout) {
-    pollfd sources[2] = {{TerminalFd, POLLIN, 0}, {WakeFd, POLLIN, 0}};
-    if (poll(sources, 2, timeout) > 0) {
-        char drain[16];
-        if (sources[1].revents)
-            while (read(WakeFd, drain, sizeof drain) > 0) {}
-        if (sources[0].revents) {
-            ssize_t count = read(TerminalFd, input + inputLength, sizeof input - size_t(inputLength));
-            if (count > 0) {
-                inputLength += int(count);
-                inputAt = Now();
-            } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+// Takes in what the terminal sends and delivers every key that is complete,
+// until a key waits in the buffer, Ctrl-C was pressed or the time until has
+// come. It wakes for a lone Esc's wait and for a frame held back.
+void TakeInput(int64_t until) {
+    for (;;) {
+        int64_t deadline = until;
+        if (inputLength && inputAt + EscapeDelay < deadline) deadline = inputAt + EscapeDelay;
+        if (framePending && nextFrameAt < deadline) deadline = nextFrameAt;
+        int64_t wait = (deadline - Now()) / Millisecond + 1;
+        bool broken = false;
+        if (HostPoll(TerminalInputs, 2, wait > 1 << 30 ? -1 : wait < 0 ? 0 : int(wait)) > 0) {
+            char drain[64];
+            HostRead(TerminalInputs[1].fd, drain, sizeof drain);
+            if (TerminalInputs[0].revents) {
+                long count = HostRead(TerminalFd(), input + inputLength, long(sizeof input) - inputLength);
                 // A terminal that has hung up presses no more keys: the
-                // program ends as at Ctrl-Break.
-                Deliver(KeyBreak);
+                // program ends as at Ctrl-Break. (The terminal blocks and the
+                // handlers restart reads, so nothing else fails a read.)
+                broken = count <= 0;
+                if (!broken) inputLength += int(count);
+                inputAt = Now();
             }
         }
+        int64_t now = Now();
+        bool complete = inputLength == int(sizeof input) || now >= inputAt + EscapeDelay;
+        int used = 0, key, count;
+        while (used < inputLength && (count = DecodeKey(input + used, inputLength - used, complete, key))) {
+            used += count;
+            if (key == KeyBreak) {
+                broken = true;
+                continue;
+            }
+            if (key >= KeyExtended) KeyboardPush(0);
+            if (key >= 0) KeyboardPush(uint8_t(key));
+        }
+        memmove(input, input + used, size_t(inputLength - used));
+        inputLength -= used;
+        if (broken) BreakPressed();
+        if (framePending || RedrawWanted) Present(false);
+        if (KeyboardWaiting() || broken || now >= until) return;
     }
-    bool complete = inputLength == int(sizeof input) || Now() >= inputAt + EscapeDelay;
-    int used = 0;
-    while (used < inputLength) {
-        int key, count = DecodeKey(input + used, inputLength - used, complete, key);
-        if (!count) break;
-        used += count;
-        Deliver(key);
-    }
-    memmove(input, input + used, size_t(inputLength - used));
-    inputLength -= used;
 }
 
-void MeasureWindow() {
-    winsize size;
-    if (ioctl(TerminalFd, TIOCGWINSZ, &size) == 0 && size.ws_col && size.ws_row) {
-        windowColumns = size.ws_col;
-        windowRows = size.ws_row;
-    }
+// The first whole-screen change leaves the command line for the alternate
+// screen; whether the screen is drawn there.
+bool FollowScreen() {
+    if (!FullScreen && WholeScreenChanged) TerminalEnterFullScreen();
+    return FullScreen;
 }
 
 // Sends what changed; at most one frame in FrameInterval unless forced, and a
 // frame held back is sent once it is due.
 void Present(bool force) {
-    if (!FullScreen) return;
+    if (!FollowScreen()) return;
     int64_t now = Now();
-    if (!force && now < nextFrameAt) {
-        framePending = true;
-        return;
-    }
-    framePending = false;
+    framePending = !force && now < nextFrameAt;
+    if (framePending) return;
     nextFrameAt = now + FrameInterval;
+    char* out = frame;
     if (RedrawWanted) {
         RedrawWanted = 0;
-        MeasureWindow();
         View.valid = false;
-        noticeShown = false;
-    }
-    char* out = frame;
-    if (windowColumns < ScreenColumns || windowRows < ScreenRows) {
-        // The screen goes on changing unseen; the window shows it again in
-        // full once it is large enough.
-        static const char notice[] = "\33[0m\33[?25l\33[H\33[2JThis program needs a window of at least 80x25.";
-        if (!noticeShown) out = static_cast<char*>(mempcpy(out, notice, sizeof notice - 1));
-        noticeShown = true;
-        View.valid = false;
-    } else {
-        if (!View.valid) {
-            View.left = (windowColumns - ScreenColumns) / 2;
-            View.top = (windowRows - ScreenRows) / 2;
+        winsize size;
+        if (HostIoctl(TerminalFd(), TIOCGWINSZ, &size) == 0 && size.ws_col && size.ws_row) {
+            windowSmall = size.ws_col < ScreenColumns || size.ws_row < ScreenRows;
+            View.left = (size.ws_col - ScreenColumns) / 2;
+            View.top = (size.ws_row - ScreenRows) / 2;
         }
-        out = DrawFrame(out, View);
+        if (windowSmall) out = PutText(out, "\33[0m\33[?25l\33[H\33[2JThis program needs a window of at least 80x25.");
     }
-    if (out != frame) TerminalWrite(frame, int(out - frame));
-}
-
-// The first whole-screen change leaves the command line for the alternate screen.
-void FollowScreen() {
-    if (!FullScreen && WholeScreenChanged) TerminalEnterFullScreen();
+    // In a small window the screen goes on changing unseen; the window shows
+    // it again in full once it is large enough.
+    if (windowSmall)
+        View.valid = false;
+    else
+        out = DrawFrame(out, View);
+    TerminalWrite(frame, int(out - frame));
 }
 
 void TakeKeys(bool wait) {
-    FollowScreen();
     Present(false);
-    breakSeen = false;
-    int64_t until = Now() + KeyTestTime;
-    for (;;) {
-        int64_t now = Now(), deadline = wait ? INT64_MAX : until;
-        if (inputLength && inputAt + EscapeDelay < deadline) deadline = inputAt + EscapeDelay;
-        if (framePending && nextFrameAt < deadline) deadline = nextFrameAt;
-        TakeInput(deadline == INT64_MAX ? -1 : deadline <= now ? 0 : int((deadline - now + 999999) / 1000000));
-        if (framePending || RedrawWanted) Present(false);
-        if (KeyboardWaiting() || breakSeen || (!wait && Now() >= until)) return;
-    }
+    TakeInput(wait ? INT64_MAX : Now() + KeyTestTime);
 }
 
 void KeyRead() {}
@@ -165,31 +144,35 @@ uint8_t ReadInputStatus() {
     int64_t next = (now - clockStart) / RetracePeriod + 1;
     int64_t at = clockStart + next * RetracePeriod;
     timespec until = {time_t(at / Second), long(at % Second)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {}
-    RetracesBegun += uint32_t(next - retracesCounted);
-    retracesCounted = next;
+    while (HostSleepUntil(CLOCK_MONOTONIC, &until)) {
+    }
+    // Counted from the first read, as nothing else counts them here.
+    RetracesBegun = uint32_t(next);
     statusReadAt = at;
     retraceShown = true;
-    FollowScreen();
     Present(true);
     return StatusRetrace;
 }
 
 void Written(const char* chars, int count) {
-    FollowScreen();
-    if (FullScreen) return;
-    streamLineOpen = chars && count;
+    if (FollowScreen()) return;
+    if (count || !chars) streamLineOpen = chars;
     do {
         int part = count < FrameBytes / 4 ? count : FrameBytes / 4;
         TerminalWrite(frame, int(DrawStream(frame, chars, part, View) - frame));
-        if (chars) chars += part;
+        chars += part;
         count -= part;
     } while (count > 0);
 }
 
+// Output that reads no key (a long extraction) takes in what was typed now
+// and then, so that Ctrl-C there takes effect at the next output.
 void Changed() {
-    TakeInput(0);
-    FollowScreen();
+    int64_t now = Now();
+    if (now >= breakTestAt) {
+        breakTestAt = now + BreakTestInterval;
+        TakeInput(0);
+    }
     Present(false);
 }
 
@@ -201,24 +184,20 @@ void GiveUp() {
     streamLineOpen = false;
 }
 
-void Suspend() { GiveUp(); }
-
 // The normal screen stays until the next whole-screen change.
 void Resume() {
     TerminalOwn(true);
     WholeScreenChanged = false;
-    View.valid = false;
-    View.foreground = View.background = DefaultColour;
-    View.blink = false;
 }
 
+// In the stream the notice went out with the rest of the output; from the
+// full screen it goes to standard output once the terminal is given back.
 void End(uint8_t, const char* notice, int length) {
-    // In the stream the notice went out with the rest of the output.
     bool hidden = FullScreen;
     GiveUp();
-    if (hidden && notice) TerminalWrite(notice, length);
+    if (hidden) HostWrite(1, notice, length);
 }
 
 }  // namespace
 
-const FrontEnd TerminalFrontEnd = {TakeKeys, KeyRead, ReadInputStatus, Written, Changed, Suspend, Resume, End};
+const FrontEnd TerminalFrontEnd = {TakeKeys, KeyRead, ReadInputStatus, Written, Changed, GiveUp, Resume, End};

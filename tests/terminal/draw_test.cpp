@@ -123,7 +123,7 @@ class Drawing : public testing::Test {
         view.depth = depth;
         view.left = left;
         view.top = top;
-        view.foreground = view.background = DefaultColour;
+        view.pen = PlainPen;
         return view;
     }
 

@@ -1,5 +1,6 @@
 // The terminal console on a pseudo-terminal: a child runs a small program on
 // it, the test types into it and reads back what it showed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <string.h>
@@ -32,6 +33,7 @@ struct Shown {
     std::string normalScreen;  // the text left on the normal screen
     bool alternateUsed = false;
     int exitCode = -1;
+    std::string standardOutput;  // with the output apart: what the program wrote to it
 };
 
 std::string ScreenText(VTermScreen* screen, int rows, int columns) {
@@ -48,8 +50,10 @@ std::string ScreenText(VTermScreen* screen, int rows, int columns) {
 
 // Runs program on a 100x30 pseudo-terminal that is the child's own terminal.
 // The child writes "ready" first; only then is anything typed. It ends with
-// exit code 101 when the terminal's modes afterwards differ from before.
-Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}) {
+// exit code 101 when the terminal's modes afterwards differ from before. With
+// outputApart, its standard output is a file instead of the terminal.
+Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool outputApart = false) {
+    std::string outputPath = testing::TempDir() + "mox-terminal-output-" + std::to_string(getpid());
     int master;
     winsize size = {30, 100, 0, 0};
     pid_t child = forkpty(&master, nullptr, nullptr, &size);
@@ -60,6 +64,11 @@ Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}) {
         // comes in two reads; the lone Esc below is typed well after it.
         setenv("ESCDELAY", "300", 1);
         unsetenv("TMUX");
+        if (outputApart) {
+            int file = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (file < 0 || dup2(file, 1) < 0) _exit(102);
+            close(file);
+        }
         termios before, after;
         tcgetattr(0, &before);
         ConsoleStart();
@@ -102,6 +111,14 @@ Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}) {
 
     Shown shown;
     shown.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (outputApart) {
+        int file = open(outputPath.c_str(), O_RDONLY);
+        char bytes[4096];
+        ssize_t count;
+        while (file >= 0 && (count = read(file, bytes, sizeof bytes)) > 0) shown.standardOutput.append(bytes, size_t(count));
+        if (file >= 0) close(file);
+        unlink(outputPath.c_str());
+    }
     VTerm* vt = vterm_new(30, 100);
     vterm_set_utf8(vt, 1);
     VTermScreen* screen = vterm_obtain_screen(vt);
@@ -205,6 +222,92 @@ TEST_P(Ends, LeaveTheNormalScreenAsAPersonExpects) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Ends, testing::ValuesIn(EndCases),
                          [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+struct NoticeCase {
+    const char* name;
+    void (*program)();
+    std::string notice;
+};
+
+const NoticeCase NoticeCases[] = {
+    {"ReportAfterTheFullScreen",
+     [] {
+         ConsoleClearScreen();
+         ConsoleWrite("Runtime error 005 at 0000:1234.");
+         ConsoleWriteLineEnd();
+         End(5, "Runtime error 005 at 0000:1234.\r\n");
+     },
+     "Runtime error 005 at 0000:1234.\r\n"},
+    {"BreakAfterTheFullScreen",
+     [] {
+         ConsoleClearScreen();
+         ConsoleWrite("^C");
+         ConsoleWriteLineEnd();
+         End(255, "^C\r\n");
+     },
+     "^C\r\n"},
+};
+
+class Notices : public testing::TestWithParam<NoticeCase> {};
+
+// The notice that the full screen hid goes to standard output once the
+// terminal is given back, and not to the terminal itself.
+TEST_P(Notices, GoToStandardOutput) {
+    Shown shown = OnTerminal(GetParam().program, {}, true);
+    EXPECT_EQ(shown.exitCode, 0) << "100: no terminal, 101: modes not given back";
+    EXPECT_TRUE(shown.alternateUsed);
+    EXPECT_EQ(shown.standardOutput, GetParam().notice);
+    std::string firstLine = GetParam().notice.substr(0, GetParam().notice.find('\r'));
+    EXPECT_EQ(Count(shown.normalScreen, firstLine), 0u) << shown.normalScreen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Notices, testing::ValuesIn(NoticeCases),
+                         [](const testing::TestParamInfo<NoticeCase>& info) { return info.param.name; });
+
+// Output for a second that reads no key, as a long extraction makes it.
+void WorkWithoutKeys(void (*step)()) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (std::chrono::steady_clock::now() < until) {
+        step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// Keys typed while the program works without reading keys are taken in as
+// they come: Ctrl-C ends the work at the next output, other keys wait in the
+// keyboard buffer as typed.
+TEST(TerminalKeys, ArriveWhileTheProgramWorks) {
+    Shown keys = OnTerminal(
+        [] {
+            WorkWithoutKeys([] { ConsoleMoveCursor(1, 1); });
+            Text line = NumberText(uint8_t(KeyboardWaiting()));
+            ConsoleWrite("waiting ");
+            ConsoleWrite(line.chars, line.length);
+            ConsoleWrite(":");
+            while (KeyboardWaiting()) {
+                Text number = NumberText(ReadKey());
+                ConsoleWrite(" ");
+                ConsoleWrite(number.chars, number.length);
+            }
+            ConsoleWrite(" end");
+            ConsoleWriteLineEnd();
+            End(0, nullptr);
+        },
+        {{200, "ab\33[A"}});
+    EXPECT_EQ(keys.exitCode, 0);
+    EXPECT_NE(keys.normalScreen.find("waiting 4: 97 98 0 72 end"), std::string::npos) << keys.normalScreen;
+
+    Shown broken = OnTerminal(
+        [] {
+            ConsoleClearScreen();
+            for (int i = 0; i < 3; ++i) WorkWithoutKeys([] { ConsoleWrite("x"); });
+            ConsoleClearScreen();
+            End(0, nullptr);
+        },
+        {{300, "\3"}});
+    EXPECT_EQ(broken.exitCode, 255);
+    EXPECT_NE(broken.normalScreen.find("^C"), std::string::npos) << broken.normalScreen;
+}
 
 // Keys typed at the terminal reach the keyboard as DOS codes: a sequence
 // split across reads, a lone Esc after its wait, UTF-8, Backspace, Ctrl-C.
