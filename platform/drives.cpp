@@ -10,6 +10,7 @@
 
 #include "platform/dirs.h"
 #include "platform/files.h"
+#include "platform/frontend.h"
 #include "platform/resolve.h"
 
 Drive Drives[DriveCount];
@@ -20,7 +21,7 @@ namespace {
 char setting[2 * PATH_MAX];  // the drive folders point into it
 
 bool Refuse(const char* line) {
-    HostWrite(2, line, HostLength(line));
+    Complain(line, "", 0);
     return false;
 }
 
@@ -199,30 +200,27 @@ uint16_t Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
 }
 
 bool StartDrives(const char* drives, const char* hostStartDir) {
-    const char* malformed = "MOX_DRIVES must read like C=/,D=/media/cd:ro\n";
+    const char* malformed = "MOX_DRIVES must read like C=/,D=/media/cd:ro";
     memset(Drives, 0, sizeof Drives);
     if (!drives) drives = "C=/";
-    size_t size = HostLength(drives);
-    if (size >= sizeof setting) return Refuse(malformed);
-    memcpy(setting, drives, size + 1);
-    for (char* entry = setting;;) {
-        char* next = entry;
-        while (*next && *next != ',') ++next;
-        if (!*next) next = nullptr;
-        if (next) *next++ = 0;
-        unsigned letter = unsigned(UpperCase(entry[0]) - 'A');
-        size_t length = HostLength(entry);
-        if (letter >= DriveCount || entry[1] != '=' || length < 3 || Drives[letter].folder) return Refuse(malformed);
-        if (length > 5 && !memcmp(entry + length - 3, ":ro", 4)) {
-            entry[length - 3] = 0;
-            Drives[letter].readOnly = true;
-        }
-        Drives[letter].folder = entry + 2;
-        if (!next) break;
-        entry = next;
+    for (int i = 0; (setting[i] = drives[i]);)
+        if (++i == sizeof setting) return Refuse(malformed);
+    for (char* at = setting;; ++at) {
+        unsigned letter = unsigned(UpperCase(at[0]) - 'A');
+        if (letter >= DriveCount || at[1] != '=' || Drives[letter].folder) return Refuse(malformed);
+        Drive& drive = Drives[letter];
+        char* folder = at += 2;
+        while (*at && *at != ',') ++at;
+        char end = *at;
+        *at = 0;
+        if (at == folder) return Refuse(malformed);
+        // ":ro" follows a folder of at least one character.
+        if (at - folder > 3 && !memcmp(at - 3, ":ro", 3)) at[-3] = 0, drive.readOnly = true;
+        drive.folder = folder;
+        if (!end) break;
     }
     Text start;
-    if (!DosPathOf(hostStartDir, start)) return Refuse("the current directory lies on no drive of MOX_DRIVES\n");
+    if (!DosPathOf(hostStartDir, start)) return Refuse("the current directory lies on no drive of MOX_DRIVES");
     CurrentDrive = uint8_t(start.chars[0] - 'A');
     Assign(Drives[CurrentDrive].current, start);
     return true;

@@ -26,10 +26,16 @@ bool Executable(const HostPath& target) {
 // Execute permission wherever there is read permission.
 void MakeExecutable(const char* host, unsigned mode) { HostChmodPath(host, int(mode | (mode & 0444) >> 2)); }
 
-// Whether a resolved file may be used: never a directory, and for writing
-// not on a write-protected drive nor a file whose owner lacks write
-// permission (DOS refuses that whoever asks; the host would let root).
-uint16_t Refusal(const HostPath& target, bool writing) {
+// Resolves a file that is to be used with the open flags: a missing one only
+// when it is to be created, never a directory, and for writing not on a
+// write-protected drive nor a file whose owner lacks write permission (DOS
+// refuses that whoever asks; the host would let root). Not inlined: opening
+// and erasing share it.
+__attribute__((noinline)) uint16_t FindFile(const Text& name, HostPath& target, int flags) {
+    uint16_t error = Resolve(name, target, AttributeDirectory, false);
+    if (error == DosFileNotFound && (flags & O_CREAT)) error = DosOk;
+    if (error) return error;
+    bool writing = flags != O_RDONLY;
     if (writing && target.readOnly) return DosWriteProtected;
     return target.attribute & (writing ? AttributeDirectory | 1 : AttributeDirectory) ? DosAccessDenied : DosOk;
 }
@@ -38,15 +44,12 @@ uint16_t Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
     file.handle = -1;
     file.recordSize = recordSize;
     HostPath target;
-    uint16_t error = Resolve(name, target, AttributeDirectory, false);
-    bool creating = flags & O_CREAT;
-    if (error == DosFileNotFound && creating) error = DosOk;
-    if (!error) error = Refusal(target, flags != O_RDONLY);
+    uint16_t error = FindFile(name, target, flags);
     if (error) return error;
     bool executable = Executable(target);
     int handle = HostOpen(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
     if (handle < 0) return HostOutcome(handle);
-    if (creating && executable && target.mode) MakeExecutable(target.host, target.mode);
+    if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(target.host, target.mode);
     file.handle = handle;
     return DosOk;
 }
@@ -139,8 +142,7 @@ uint16_t FileClose(DosFile& file) {
 
 uint16_t FileErase(const Text& name) {
     HostPath target;
-    uint16_t error = Resolve(name, target, AttributeDirectory, false);
-    if (!error) error = Refusal(target, true);
+    uint16_t error = FindFile(name, target, O_WRONLY);
     return error ? error : HostOutcome(HostUnlink(target.host, 0));
 }
 
