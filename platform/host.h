@@ -1,7 +1,7 @@
 // The host's system calls, as the virtual machine uses them. They go through
 // the one C library entry `syscall` rather than a wrapper each: every C
 // library function the installer imports costs it some 65 bytes of its
-// 23,520 in linking tables alone. The results are the system calls': -1 with
+// budget in linking tables alone. The results are the system calls': -1 with
 // errno set on failure. Those called from several places are functions of
 // their own; the others pass straight through.
 #pragma once
