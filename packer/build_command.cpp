@@ -75,11 +75,16 @@ int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t
 
     // Sizes first, so that an oversized package is refused before anything
     // is read.
+    std::vector<PackageEntry> package;
     int64_t archiveSize = 0;
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (!entries[i].directory)
-            archiveSize +=
+    for (size_t i = 0; i < entries.size(); ++i) {
+        PackageEntry entry{entries[i].name, entries[i].directory, entries[i].source, 0};
+        if (!entry.directory)
+            entry.storedSize =
                 StoredSize(entries[i], RegularFileSize(entries[i].source, "source of entry " + std::to_string(i + 1)));
+        archiveSize += entry.storedSize;
+        package.push_back(std::move(entry));
+    }
     CheckInstallerSize(archiveSize);
 
     auto blockOffset = FindPackageBlock(stub.data(), stub.size());
@@ -97,23 +102,12 @@ int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t
         picture.assign(stub.begin() + long(*blockOffset), stub.begin() + long(*blockOffset + PictureSize));
     }
 
-    std::vector<PackageEntry> package;
-    archiveSize = 0;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        PackageEntry entry{entries[i].name, entries[i].directory, {}};
-        if (!entry.directory) {
-            entry.content = ReadHostFile(entries[i].source, "source of entry " + std::to_string(i + 1));
-            if (IsWordEncodedName(entry.name)) entry.content = EncodeWords(entry.content);
-            archiveSize += int64_t(entry.content.size());
-        }
-        package.push_back(std::move(entry));
-    }
-    CheckInstallerSize(archiveSize);
-
     if (!InstallsInformationProgram(entries))
         err << "mox-pack: warning: no DOCS directory entry followed by a MOX-INFO.EXE file entry; "
                "the installer runs DOCS\\MOX-INFO.EXE at its end\n";
     std::vector<uint8_t> block = LayOutBlock(picture, release, package);
-    WriteFileReplacing(output, AssembleInstaller(stub, *blockOffset, block, package), 0755);
+    WriteFileReplacing(output, 0755, [&](const std::function<void(const uint8_t*, size_t)>& write) {
+        WriteInstaller(write, stub, *blockOffset, block, package);
+    });
     return 0;
 }

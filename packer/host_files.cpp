@@ -23,28 +23,45 @@ int64_t RegularFileSize(const std::string& path, const std::string& what) {
     return int64_t(status.st_size);
 }
 
-std::vector<uint8_t> ReadHostFile(const std::string& path, const std::string& what) {
+int64_t ReadHostFileInBlocks(const std::string& path, const std::string& what,
+                             const std::function<void(const uint8_t*, size_t, int64_t)>& take) {
     RegularFileSize(path, what);
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw PackError(what + " " + path + ": " + Reason(errno));
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    for (;;) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            int error = errno;
-            close(fd);
-            throw PackError(what + " " + path + ": " + Reason(error));
+    std::vector<uint8_t> buffer(1 << 20);
+    int64_t position = 0;
+    try {
+        for (;;) {
+            ssize_t got = read(fd, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) throw PackError(what + " " + path + ": " + Reason(errno));
+            if (got == 0) break;
+            take(buffer.data(), size_t(got), position);
+            position += got;
         }
-        if (got == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + got);
+    } catch (...) {
+        close(fd);
+        throw;
     }
     close(fd);
+    return position;
+}
+
+std::vector<uint8_t> ReadHostFile(const std::string& path, const std::string& what) {
+    std::vector<uint8_t> bytes;
+    ReadHostFileInBlocks(path, what,
+                         [&](const uint8_t* block, size_t count, int64_t) { bytes.insert(bytes.end(), block, block + count); });
     return bytes;
 }
 
 void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
+    WriteFileReplacing(path, mode, [&](const std::function<void(const uint8_t*, size_t)>& write) {
+        write(bytes.data(), bytes.size());
+    });
+}
+
+void WriteFileReplacing(const std::string& path, mode_t mode,
+                        const std::function<void(const std::function<void(const uint8_t*, size_t)>&)>& fill) {
     size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -56,13 +73,23 @@ void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& byt
         unlink(temp.c_str());
         throw PackError("cannot write " + path + ": " + Reason(error));
     };
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) fail(wrote < 0 ? errno : ENOSPC);
-        done += size_t(wrote);
+    auto write = [&](const uint8_t* bytes, size_t size) {
+        for (size_t done = 0; done < size;) {
+            ssize_t wrote = ::write(fd, bytes + done, size - done);
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) fail(wrote < 0 ? errno : ENOSPC);
+            done += size_t(wrote);
+        }
+    };
+    // A source that cannot be read ends the build with nothing left behind.
+    try {
+        fill(write);
+    } catch (...) {
+        close(fd);
+        unlink(temp.c_str());
+        throw;
     }
-    if (fchmod(fd, mode) != 0 || fsync(fd) != 0) fail(errno);
+    if (fchmod(fd, mode) != 0) fail(errno);
     if (close(fd) != 0) {
         int error = errno;
         unlink(temp.c_str());

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "package/package_block.h"
+#include "packer/host_files.h"
+#include "packer/pack_error.h"
+#include "packer/word_encoding.h"
 
 namespace {
 
@@ -38,7 +41,7 @@ std::vector<uint8_t> LayOutBlock(const std::vector<uint8_t>& picture, const Rele
         const PackageEntry& entry = entries[i];
         uint8_t* at = block.data() + offsetof(PackageBlock, manifest) + i * sizeof(ManifestEntry);
         PutText(at + offsetof(ManifestEntry, name), entry.name);
-        int32_t size = entry.directory ? 0 : int32_t(entry.content.size());
+        int32_t size = entry.directory ? 0 : int32_t(entry.storedSize);
         PutInt32(at + offsetof(ManifestEntry, start), entry.directory ? 0 : running);
         PutInt32(at + offsetof(ManifestEntry, size), size);
         at[offsetof(ManifestEntry, kind)] = entry.directory ? EntryDirectory : EntryFile;
@@ -47,12 +50,25 @@ std::vector<uint8_t> LayOutBlock(const std::vector<uint8_t>& picture, const Rele
     return block;
 }
 
-std::vector<uint8_t> AssembleInstaller(const std::vector<uint8_t>& stub, size_t blockOffset,
-                                       const std::vector<uint8_t>& block, const std::vector<PackageEntry>& entries) {
-    std::vector<uint8_t> installer(stub);
-    installer.resize(ArchiveOffset, 0);
-    std::memcpy(installer.data() + blockOffset, block.data(), block.size());
-    for (const PackageEntry& entry : entries)
-        if (!entry.directory) installer.insert(installer.end(), entry.content.begin(), entry.content.end());
-    return installer;
+void WriteInstaller(const std::function<void(const uint8_t*, size_t)>& write, const std::vector<uint8_t>& stub,
+                    size_t blockOffset, const std::vector<uint8_t>& block, const std::vector<PackageEntry>& entries) {
+    std::vector<uint8_t> program(stub);
+    program.resize(ArchiveOffset, 0);
+    std::memcpy(program.data() + blockOffset, block.data(), block.size());
+    write(program.data(), program.size());
+    std::vector<uint8_t> words;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const PackageEntry& entry = entries[i];
+        if (entry.directory) continue;
+        bool encoded = IsWordEncodedName(entry.name);
+        int64_t read = ReadHostFileInBlocks(entry.source, "source of entry " + std::to_string(i + 1),
+                                            [&](const uint8_t* bytes, size_t count, int64_t position) {
+                                                if (!encoded) return write(bytes, count);
+                                                words = EncodeWords(bytes, count, position);
+                                                write(words.data(), words.size());
+                                            });
+        if ((encoded ? 2 * read : read) != entry.storedSize)
+            throw PackError("source of entry " + std::to_string(i + 1) + " " + entry.source +
+                            " changed its size while it was packed");
+    }
 }

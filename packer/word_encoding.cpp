@@ -36,13 +36,14 @@ std::string DecodedName(std::string_view name) {
     return decoded;
 }
 
-std::vector<uint8_t> EncodeWords(const std::vector<uint8_t>& bytes) {
-    std::vector<uint8_t> words;
-    words.reserve(bytes.size() * 2);
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        uint16_t word = EncodeByte(bytes[i], i);
-        words.push_back(uint8_t(word));
-        words.push_back(uint8_t(word >> 8));
+std::vector<uint8_t> EncodeWords(const std::vector<uint8_t>& bytes) { return EncodeWords(bytes.data(), bytes.size(), 0); }
+
+std::vector<uint8_t> EncodeWords(const uint8_t* bytes, size_t count, int64_t position) {
+    std::vector<uint8_t> words(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        uint16_t word = EncodeByte(bytes[i], size_t(position) + i);
+        words[2 * i] = uint8_t(word);
+        words[2 * i + 1] = uint8_t(word >> 8);
     }
     return words;
 }

@@ -14,3 +14,5 @@ std::string DecodedName(std::string_view name);
 // Each byte as a little-endian word that decodes to it. The words are not
 // the bytes themselves, and the same bytes always give the same words.
 std::vector<uint8_t> EncodeWords(const std::vector<uint8_t>& bytes);
+// The words of count bytes that stand at position in the entry's source.
+std::vector<uint8_t> EncodeWords(const uint8_t* bytes, size_t count, int64_t position);
