@@ -79,12 +79,12 @@ __attribute__((noinline)) uint16_t TransferAll(DosFile& file, void* buffer, int3
     return records == count ? uint16_t(DosOk) : shortError;
 }
 
-// The size of the file in bytes, its position left where it was.
+// The size of the file in bytes and the position in it; -1 when the host
+// cannot tell. Two calls, since the end test comes after every block.
 off_t SizeOf(DosFile& file, off_t& position) {
+    struct stat info;
     position = HostSeek(file.handle, 0, SEEK_CUR);
-    off_t size = HostSeek(file.handle, 0, SEEK_END);
-    HostSeek(file.handle, position, SEEK_SET);
-    return size;
+    return position < 0 || HostStat(file.handle, "", &info, AT_EMPTY_PATH) ? -1 : info.st_size;
 }
 
 }  // namespace
