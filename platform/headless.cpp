@@ -133,6 +133,7 @@ bool HeadlessStart() {
     }
     struct sigaction interrupt = {};
     interrupt.sa_handler = Interrupted;
+    interrupt.sa_flags = SA_RESTART;  // the file services do not retry
     sigaction(SIGINT, &interrupt, nullptr);
     PressBreaksDue();
     return true;

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <regex>
 
 #include "harness.h"
@@ -86,6 +88,33 @@ TEST_F(Faults, AStartDirectoryOnAWriteProtectedDriveEndsWithWriteProtected) {
     RunResult r = RunInstaller({installer, work, "", "C=" + root.string() + ":ro", {}});
     EXPECT_TRUE(IsReport(r, 150)) << r.out;
     EXPECT_FALSE(fs::exists(work / "TEMPINST.MOX"));
+}
+
+TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
+    // A first entry large enough that the extraction is still writing it when
+    // the host's Ctrl-C comes.
+    fs::path root = MakeTempDir("break");
+    fs::path work = root / "WORK";
+    fs::create_directories(work);
+    WriteFile(root / "big", PatternBytes(96u << 20, 5));
+    WriteFile(root / "small", "x");
+    std::vector<std::string> entries = {"BIG.DAT=" + (root / "big").string()};
+    for (const char* name : {"B", "C", "DOCS/", "D", "E", "F", "MOX-INFO.EXE"})
+        entries.push_back(std::string(name).back() == '/' ? std::string(name)
+                                                          : std::string(name) + "=" + (root / "small").string());
+    Pack(root / "INSTALL.EXE", entries);
+    RunResult r = RunInstaller({root / "INSTALL.EXE", work, "C:\\DEST{Enter}{Enter}", "", root, [&](int pid) {
+                                    std::error_code error;
+                                    if (fs::file_size(root / "DEST" / "BIG.DAT", error) == 0 || error) return false;
+                                    kill(pid, SIGINT);
+                                    return true;
+                                }});
+    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
+    EXPECT_NE(r.out.find("^C"), std::string::npos);
+    EXPECT_TRUE(fs::exists(work / "TEMPINST.MOX")) << "nothing is cleaned up";
+    EXPECT_TRUE(fs::exists(root / "DEST" / "BIG.DAT")) << "what was written stays";
+    EXPECT_FALSE(fs::exists(root / "DEST" / "DOCS")) << "the extraction stopped at the first entry";
+    fs::remove_all(root);
 }
 
 TEST_F(Faults, AReadOnlyTempArchiveIsNotReplaced) {

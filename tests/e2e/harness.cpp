@@ -51,7 +51,7 @@ std::string PatternBytes(std::size_t size, unsigned seed) {
 namespace {
 
 int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& cwd,
-          const fs::path& outFile, const fs::path& errFile) {
+          const fs::path& outFile, const fs::path& errFile, std::function<bool(int)> watch = {}) {
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -72,11 +72,12 @@ int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& 
         _exit(121);
     }
     // Bounded: a run that hangs is killed and fails the test.
-    for (int tick = 0; tick < 1200; ++tick) {
+    for (int tick = 0; tick < 60000; ++tick) {
         int status;
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        usleep(50000);
+        if (watch && watch(pid)) watch = nullptr;
+        usleep(1000);
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -144,7 +145,7 @@ RunResult RunInstaller(const InstallerRun& run) {
     env.push_back("MOX_SNAPSHOTS=" + shots.string());
     env.push_back("MOX_DRIVES=" + (run.drives.empty() ? "C=" + run.root.string() : run.drives));
     RunResult result;
-    result.exitCode = Spawn({run.installer.string()}, env, run.startDir, work / "out", work / "err");
+    result.exitCode = Spawn({run.installer.string()}, env, run.startDir, work / "out", work / "err", run.watch);
     result.out = ReadFile(work / "out");
     result.err = ReadFile(work / "err");
     for (int i = 1;; ++i) {

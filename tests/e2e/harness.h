@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct InstallerRun {
     std::string keys;
     std::string drives;  // MOX_DRIVES; empty: C= the start folder's root given by root
     fs::path root;       // the folder mapped as C: when drives is empty
+    // Called about every millisecond while the installer runs, with its process
+    // id, until it returns true.
+    std::function<bool(int)> watch = {};
 };
 
 RunResult RunInstaller(const InstallerRun& run);
