@@ -25,6 +25,17 @@ int HostLength(const char* text) {
     return length;
 }
 
+bool HostHolds(const char* text, const char* word, bool anywhere) {
+    for (; text && *text; ++text) {
+        const char* at = text;
+        const char* wanted = word;
+        while (*wanted && *at == *wanted) ++at, ++wanted;
+        if (!*wanted && (anywhere || !*at)) return true;
+        if (!anywhere) break;
+    }
+    return false;
+}
+
 bool HostHas(const char* text, char c) {
     for (; *text; ++text)
         if (*text == c) return true;

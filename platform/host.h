@@ -60,3 +60,5 @@ const char* HostSetting(const char* name);
 // The length of a zero-terminated string, and whether it holds c.
 int HostLength(const char* text);
 bool HostHas(const char* text, char c);
+// Whether text is word, or with anywhere holds it; no text holds nothing.
+bool HostHolds(const char* text, const char* word, bool anywhere);

@@ -22,11 +22,6 @@ void Complain(const char* what, const char* detail, int count) {
 
 namespace {
 
-bool Equal(const char* a, const char* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
 // Ends the start with exit code 1; a null line has been told already.
 [[noreturn]] __attribute__((noinline)) void Refuse(const char* line) {
     if (line) Complain(line, "", 0);
@@ -42,8 +37,8 @@ void StartMachine() {
     if (!realpath(".", startDir)) Refuse("the current directory cannot be read");
     if (!StartDrives(HostSetting("MOX_DRIVES"), startDir)) Refuse(nullptr);
     const char* console = HostSetting("MOX_CONSOLE");
-    bool headless = console && Equal(console, "headless");
-    if (console && !headless && !Equal(console, "terminal")) Refuse("MOX_CONSOLE must be terminal or headless");
+    bool headless = HostHolds(console, "headless", false);
+    if (console && !headless && !HostHolds(console, "terminal", false)) Refuse("MOX_CONSOLE must be terminal or headless");
     if (!(headless ? HeadlessStart : TerminalStart)()) Refuse(nullptr);
     ActiveFrontEnd = headless ? &HeadlessFrontEnd : &TerminalFrontEnd;
 }

@@ -102,18 +102,6 @@ void OnSignal(int signal) {
     errno = error;
 }
 
-// Whether text is word, or with anywhere holds it; no text holds nothing.
-bool Holds(const char* text, const char* word, bool anywhere) {
-    for (; text && *text; ++text) {
-        const char* at = text;
-        const char* wanted = word;
-        while (*wanted && *at == *wanted) ++at, ++wanted;
-        if (!*wanted && (anywhere || !*at)) return true;
-        if (!anywhere) break;
-    }
-    return false;
-}
-
 }  // namespace
 
 void TerminalWrite(const char* bytes, int count) {
@@ -164,11 +152,11 @@ bool TerminalStart() {
 
     const char* term = HostSetting("TERM");
     const char* colours = HostSetting("COLORTERM");
-    View.linuxConsole = Holds(term, "linux", false);
+    View.linuxConsole = HostHolds(term, "linux", false);
     // tmux keeps exact colours whatever the terminal outside it can show.
-    if (Holds(colours, "truecolor", false) || Holds(colours, "24bit", false) || HostSetting("TMUX"))
+    if (HostHolds(colours, "truecolor", false) || HostHolds(colours, "24bit", false) || HostSetting("TMUX"))
         View.depth = Colours24Bit;
-    else if (Holds(term, "256", true))
+    else if (HostHolds(term, "256", true))
         View.depth = Colours256;
     // Milliseconds; what is not a number is none.
     const char* delay = HostSetting("ESCDELAY");
