@@ -1,8 +1,8 @@
 #include "editor/editor.h"
 
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 

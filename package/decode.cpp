@@ -1,8 +1,8 @@
 #include "package/decode.h"
 
 #include "package/package_block.h"
-#include "platform/dirs.h"
-#include "platform/files.h"
+#include "platform/dos/dirs.h"
+#include "platform/dos/files.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "package/separate.h"
 
-#include "platform/files.h"
-#include "platform/program.h"
+#include "platform/dos/files.h"
+#include "platform/dos/program.h"
 #include "platform/runtime.h"
 
 void TempArchiveName(Text& name) { Assign(name, "TEMPINST.MOX"); }

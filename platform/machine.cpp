@@ -5,20 +5,11 @@
 
 #include "platform/host.h"
 
-#include "platform/drives.h"
-#include "platform/frontend.h"
-
-// In-process tests drive the core before any start, with no keys to give.
-const FrontEnd* ActiveFrontEnd = &HeadlessFrontEnd;
-
-void Complain(const char* what, const char* detail, int count) {
-    static char line[400];
-    char* end = PutText(line, what);
-    while (count-- > 0 && uint8_t(*detail) >= ' ') *end++ = *detail++;
-    *end++ = '\n';
-    // Standard error is the last resort: a failed write has nowhere to go.
-    HostWrite(2, line, end - line);
-}
+#include "platform/dos/drives.h"
+#include "platform/messages.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/ports.h"
 
 namespace {
 
@@ -39,6 +30,7 @@ void StartMachine() {
     const char* console = HostSetting("MOX_CONSOLE");
     bool headless = HostHolds(console, "headless", false);
     if (console && !headless && !HostHolds(console, "terminal", false)) Refuse("MOX_CONSOLE must be terminal or headless");
-    if (!(headless ? HeadlessStart : TerminalStart)()) Refuse(nullptr);
-    ActiveFrontEnd = headless ? &HeadlessFrontEnd : &TerminalFrontEnd;
+    const FrontEnd* frontEnd = headless ? &HeadlessFrontEnd : &TerminalFrontEnd;
+    if (!frontEnd->start()) Refuse(nullptr);
+    ActiveFrontEnd = frontEnd;
 }

@@ -2,8 +2,9 @@
 
 #include "platform/host.h"
 
-#include "platform/frontend.h"
-#include "platform/program.h"
+#include "platform/messages.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
 
 // The first byte of the program image, placed by the linker.
 extern "C" const char __executable_start[];
@@ -40,15 +41,3 @@ void EndWithNotice(uint8_t exitCode, const char* notice, int length) {
 }
 
 void EndProgram(uint8_t exitCode) { EndWithNotice(exitCode, nullptr, 0); }
-
-char* PutText(char* at, const char* text) {
-    while ((*at = *text++)) ++at;
-    return at;
-}
-
-char* PutNumber(char* at, uint32_t value, int width, int base) {
-    if (width > 1 || value >= uint32_t(base)) at = PutNumber(at, value / base, width - 1, base);
-    int digit = int(value % base);
-    *at = char(digit < 10 ? '0' + digit : 'A' - 10 + digit);
-    return at + 1;
-}

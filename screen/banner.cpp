@@ -1,8 +1,8 @@
 #include "screen/banner.h"
 
 #include "package/package_block.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "screen/console_helpers.h"
 #include "screen/picture.h"
 

@@ -2,8 +2,8 @@
 
 #include <string.h>
 
-#include "platform/bios.h"
-#include "platform/console.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "platform/ports.h"
+#include "platform/pc/ports.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "package/package_block.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 // Written straight into video memory, as the picture stands: no BIOS call,
 // and neither the cursor nor the colours move.

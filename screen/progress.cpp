@@ -1,7 +1,7 @@
 #include "screen/progress.h"
 
-#include "platform/console.h"
-#include "platform/dirs.h"
+#include "platform/pc/console.h"
+#include "platform/dos/dirs.h"
 #include "screen/console_helpers.h"
 
 ScreenPosition BarPosition;

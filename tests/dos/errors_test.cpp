@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "dos_machine.h"
-#include "platform/dirs.h"
-#include "platform/drives.h"
-#include "platform/files.h"
+#include "platform/dos/dirs.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/files.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "dos_machine.h"
-#include "platform/dirs.h"
-#include "platform/drives.h"
-#include "platform/paths.h"
+#include "platform/dos/dirs.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/paths.h"
 
 namespace {
 

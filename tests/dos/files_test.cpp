@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "dos_machine.h"
-#include "platform/drives.h"
-#include "platform/files.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/files.h"
 
 namespace {
 

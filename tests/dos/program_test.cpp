@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 
 #include "dos_machine.h"
-#include "platform/dirs.h"
-#include "platform/drives.h"
-#include "platform/frontend.h"
-#include "platform/program.h"
-#include "platform/resolve.h"
+#include "platform/dos/dirs.h"
+#include "platform/dos/drives.h"
+#include "platform/pc/frontend.h"
+#include "platform/dos/program.h"
+#include "platform/dos/resolve.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 
 #include "../screen/fake_console.h"
 #include "editor/editor.h"
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/keyboard_buffer.h"
 
 using namespace fake;
 

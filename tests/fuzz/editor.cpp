@@ -3,8 +3,8 @@
 #include <stdlib.h>
 
 #include "editor/editor.h"
-#include "platform/console.h"
-#include "platform/frontend.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
 
 namespace {
 

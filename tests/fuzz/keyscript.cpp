@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/keyscript.h"
+#include "platform/headless/keyscript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An exact-size copy, so that AddressSanitizer sees any read past the end.

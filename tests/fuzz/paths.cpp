@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/dirs.h"
-#include "platform/drives.h"
-#include "platform/paths.h"
+#include "platform/dos/dirs.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/paths.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char base[] = "/tmp/mox-fuzz-paths-XXXXXX";

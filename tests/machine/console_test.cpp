@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/console.h"
-#include "platform/frontend.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
 
 namespace {
 

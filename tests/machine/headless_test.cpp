@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include "child.h"
-#include "platform/bios.h"
-#include "platform/console.h"
-#include "platform/frontend.h"
-#include "platform/keyboard.h"
-#include "platform/ports.h"
-#include "platform/program.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/ports.h"
+#include "platform/dos/program.h"
+#include "platform/pc/keyboard_buffer.h"
+#include "platform/runtime.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ void StartHeadless(const std::string& keys, const fs::path& snapshots = {}) {
     ConsoleStart();
     PortsStart();
     RetracesBegun = 0;
-    if (!HeadlessStart()) _exit(99);
+    if (!HeadlessFrontEnd.start()) _exit(99);
 }
 
 void WaitRetrace() {
@@ -311,7 +313,7 @@ TEST_P(HeadlessRefuses, WithOneLine) {
         setenv("MOX_KEYS", c.keys.c_str(), 1);
         if (c.snapshots.empty()) unsetenv("MOX_SNAPSHOTS");
         else setenv("MOX_SNAPSHOTS", (dir / c.snapshots).c_str(), 1);
-        _exit(HeadlessStart() ? 0 : 1);
+        _exit(HeadlessFrontEnd.start() ? 0 : 1);
     });
     EXPECT_EQ(child.exitCode, 1);
     EXPECT_EQ(child.out, "");

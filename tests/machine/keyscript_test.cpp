@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/keyscript.h"
+#include "platform/headless/keyscript.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/frontend.h"
-#include "platform/ports.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/ports.h"
 
 namespace {
 

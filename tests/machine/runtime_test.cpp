@@ -5,10 +5,11 @@
 #include <string>
 
 #include "child.h"
-#include "platform/console.h"
-#include "platform/frontend.h"
-#include "platform/program.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
+#include "platform/dos/program.h"
 #include "platform/runtime.h"
+#include "platform/pc/keyboard_buffer.h"
 
 extern "C" const char __executable_start[];
 
@@ -48,7 +49,7 @@ TEST_P(RuntimeReport, NamesNumberAndCallSite) {
             setenv("MOX_KEYS", "", 1);
             setenv("MOX_SNAPSHOTS", shots.c_str(), 1);
             ConsoleStart();
-            if (!HeadlessStart()) _exit(99);
+            if (!HeadlessFrontEnd.start()) _exit(99);
             ConsoleWrite("before");
             c.fail(c.number);
         });

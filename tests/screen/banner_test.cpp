@@ -7,6 +7,7 @@
 #include "package/package_block.h"
 #include "screen/banner.h"
 #include "screen/picture.h"
+#include "platform/pc/keyboard_buffer.h"
 
 using namespace fake;
 

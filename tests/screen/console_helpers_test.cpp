@@ -5,6 +5,7 @@
 
 #include "fake_console.h"
 #include "screen/console_helpers.h"
+#include "platform/pc/bios.h"
 
 using namespace fake;
 

@@ -6,6 +6,7 @@
 
 #include "fake_console.h"
 #include "screen/fades.h"
+#include "platform/pc/ports.h"
 
 using namespace fake;
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/frontend.h"
-#include "platform/keyboard.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/keyboard_buffer.h"
+#include "platform/pc/ports.h"
 
 namespace fake {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fake_console.h"
-#include "platform/dirs.h"
-#include "platform/drives.h"
+#include "platform/dos/dirs.h"
+#include "platform/dos/drives.h"
 #include "screen/progress.h"
 
 using namespace fake;

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 #include "platform/cp437.h"
-#include "platform/frontend.h"
-#include "platform/terminal.h"
+#include "platform/pc/frontend.h"
+#include "platform/terminal/draw.h"
+#include "platform/pc/ports.h"
+#include "platform/pc/console.h"
 
 namespace {
 

@@ -16,11 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/frontend.h"
-#include "platform/keyboard.h"
-#include "platform/ports.h"
+#include "platform/pc/console.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/ports.h"
 #include "screen/console_helpers.h"
+#include "platform/pc/keyboard_buffer.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool o
         tcgetattr(0, &before);
         ConsoleStart();
         PortsStart();
-        if (!TerminalStart()) _exit(100);
+        if (!TerminalFrontEnd.start()) _exit(100);
         ActiveFrontEnd = &TerminalFrontEnd;
         ConsoleWrite("ready");
         ConsoleWriteLineEnd();
@@ -339,7 +340,7 @@ TEST(TerminalStart, RefusesWithoutATerminal) {
     if (child == 0) {
         setsid();  // a new session has no controlling terminal
         dup2(pipeEnds[1], 2);
-        _exit(TerminalStart() ? 0 : 1);
+        _exit(TerminalFrontEnd.start() ? 0 : 1);
     }
     close(pipeEnds[1]);
     std::string line;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "platform/terminal/keys.h"
 
 namespace {
 

@@ -1,0 +1,38 @@
+#include "platform/dos/dirs.h"
+
+#include <sys/stat.h>
+
+#include "platform/dos/drives.h"
+#include "platform/dos/errors.h"
+#include "platform/host.h"
+#include "platform/dos/resolve.h"
+
+void GetCurrentDir(Text& path) { Assign(path, Drives[CurrentDrive].current); }
+
+uint16_t ChangeDir(const Text& path) {
+    HostPath target;
+    uint16_t error = Resolve(path, target, AttributeDirectory, false);
+    if (error != DosOk && error != DosFileNotFound) return error;
+    if (!(target.attribute & AttributeDirectory)) return DosPathNotFound;
+    CurrentDrive = uint8_t(target.full[0] - 'A');
+    Assign(Drives[CurrentDrive].current, target.full, target.nameEnd);
+    return DosOk;
+}
+
+uint16_t MakeDir(const Text& path) {
+    HostPath target;
+    uint16_t error = Resolve(path, target, AttributeDirectory, false);
+    if (error != DosFileNotFound) return error ? error : uint16_t(DosAccessDenied);
+    if (target.readOnly) return DosWriteProtected;
+    return HostOutcome(HostMakeDir(target.host, 0777));
+}
+
+uint16_t FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute) {
+    HostPath target;
+    uint16_t error = Resolve(path, target, attribute, true);
+    // The drive root names a directory, which only the directory attribute lets match.
+    if (error == DosFileNotFound || (!error && (target.attribute & ~attribute & AttributeDirectory)))
+        return DosNoMoreFiles;
+    if (!error) foundAttribute = target.attribute;
+    return error;
+}

@@ -1,0 +1,97 @@
+#include "platform/dos/drives.h"
+
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "platform/dos/paths.h"
+#include "platform/host.h"
+#include "platform/messages.h"
+
+Drive Drives[DriveCount];
+uint8_t CurrentDrive;
+
+namespace {
+
+char setting[2 * PATH_MAX];  // the drive folders point into it
+
+bool Refuse(const char* line) {
+    Complain(line, "", 0);
+    return false;
+}
+
+// The drive whose folder most closely contains a canonical host path, -1 for none.
+int DriveContaining(const char* real, int& rootLength) {
+    char root[PATH_MAX];
+    int best = -1;
+    rootLength = 0;
+    for (int drive = 0; drive < DriveCount; ++drive) {
+        if (!DriveRoot(Drives[drive], root)) continue;
+        int length = int(HostLength(root));
+        if (length > rootLength && InsideFolder(real, root, length)) best = drive, rootLength = length;
+    }
+    return best;
+}
+
+}  // namespace
+
+// Whether a canonical host path lies in the drive folder that makes up the
+// first rootLength characters of root; the folder "/" holds every path.
+// Not inlined: one copy serves both callers.
+__attribute__((noinline)) bool InsideFolder(const char* real, const char* root, int rootLength) {
+    return rootLength == 1 ||
+           (!memcmp(real, root, rootLength) && (real[rootLength] == 0 || real[rootLength] == '/'));
+}
+
+// The canonical host folder of a drive that is ready. A canonical path holds
+// no link, so lstat tells about it all that stat would.
+bool DriveRoot(const Drive& drive, char* root) {
+    struct stat st;
+    return drive.folder && realpath(drive.folder, root) && !HostStat(AT_FDCWD, root, &st, AT_SYMLINK_NOFOLLOW) && S_ISDIR(st.st_mode);
+}
+
+bool StartDrives(const char* drives, const char* hostStartDir) {
+    const char* malformed = "MOX_DRIVES must read like C=/,D=/media/cd:ro";
+    memset(Drives, 0, sizeof Drives);
+    if (!drives) drives = "C=/";
+    for (int i = 0; (setting[i] = drives[i]);)
+        if (++i == sizeof setting) return Refuse(malformed);
+    for (char* at = setting;; ++at) {
+        unsigned letter = unsigned(UpperCase(at[0]) - 'A');
+        if (letter >= DriveCount || at[1] != '=' || Drives[letter].folder) return Refuse(malformed);
+        Drive& drive = Drives[letter];
+        char* folder = at += 2;
+        while (*at && *at != ',') ++at;
+        char end = *at;
+        *at = 0;
+        if (at == folder) return Refuse(malformed);
+        // ":ro" follows a folder of at least one character.
+        if (at - folder > 3 && !memcmp(at - 3, ":ro", 3)) at[-3] = 0, drive.readOnly = true;
+        drive.folder = folder;
+        if (!end) break;
+    }
+    Text start;
+    if (!DosPathOf(hostStartDir, start)) return Refuse("the current directory lies on no drive of MOX_DRIVES");
+    CurrentDrive = uint8_t(start.chars[0] - 'A');
+    Assign(Drives[CurrentDrive].current, start);
+    return true;
+}
+
+bool DosPathOf(const char* hostPath, Text& dosPath) {
+    char real[PATH_MAX];
+    int rootLength;
+    dosPath.length = 0;
+    if (!realpath(hostPath, real)) return false;
+    int drive = DriveContaining(real, rootLength);
+    const char* rest = real + rootLength;
+    if (*rest == '/') ++rest;
+    if (drive < 0 || HostLength(rest) > 252) return false;
+    char* out = dosPath.chars;
+    *out++ = char('A' + drive);
+    *out++ = ':';
+    *out++ = '\\';
+    for (; *rest; ++rest) *out++ = *rest == '/' ? '\\' : UpperCase(*rest);
+    dosPath.length = uint8_t(out - dosPath.chars);
+    return true;
+}
+

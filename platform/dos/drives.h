@@ -1,0 +1,32 @@
+// The drives of the virtual machine: host folders seen as DOS drives, each
+// with its current directory.
+#pragma once
+#include <stdint.h>
+
+#include "platform/text.h"
+
+constexpr int DriveCount = 26;
+
+struct Drive {
+    const char* folder;  // the host folder as set, null when no drive has this letter
+    bool readOnly;
+    Text current;  // the current directory, "C:\WORK\SUB"; empty stands for the root
+};
+
+extern Drive Drives[DriveCount];
+extern uint8_t CurrentDrive;  // 0 is A
+
+// Reads the MOX_DRIVES setting (null: the default "C=/") and makes the drive
+// whose folder most closely contains hostStartDir current, with that folder
+// as its current directory. False, with one line on standard error, when the
+// setting cannot be used or the start directory lies on no drive.
+bool StartDrives(const char* setting, const char* hostStartDir);
+
+// The DOS path of a host path, through the drive that most closely contains it.
+bool DosPathOf(const char* hostPath, Text& dosPath);
+
+// Whether a canonical host path lies in the drive folder that makes up the
+// first rootLength characters of root; the folder "/" holds every path.
+bool InsideFolder(const char* real, const char* root, int rootLength);
+// The canonical host folder of a drive that is ready, into root (PATH_MAX).
+bool DriveRoot(const Drive& drive, char* root);

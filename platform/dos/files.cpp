@@ -1,0 +1,160 @@
+#include "platform/dos/files.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos/dirs.h"
+#include "platform/host.h"
+#include "platform/dos/resolve.h"
+
+namespace {
+
+// DOS runs any file of these kinds, so the host must be able to as well.
+bool Executable(const HostPath& target) {
+    // The kind follows a name of at least one character.
+    const char* kind = target.full + target.nameEnd - 4;
+    if (kind[0] != '.' || kind[-1] == '\\') return false;
+    for (const char* known = "EXECOMBAT"; *known; known += 3)
+        if (!memcmp(kind + 1, known, 3)) return true;
+    return false;
+}
+
+// Execute permission wherever there is read permission.
+void MakeExecutable(const char* host, unsigned mode) { HostChmodPath(host, int(mode | (mode & 0444) >> 2)); }
+
+// Resolves a file that is to be used with the open flags: a missing one only
+// when it is to be created, never a directory, and for writing not on a
+// write-protected drive nor a file whose owner lacks write permission (DOS
+// refuses that whoever asks; the host would let root). Not inlined: opening
+// and erasing share it.
+__attribute__((noinline)) uint16_t FindFile(const Text& name, HostPath& target, int flags) {
+    uint16_t error = Resolve(name, target, AttributeDirectory, false);
+    if (error == DosFileNotFound && (flags & O_CREAT)) error = DosOk;
+    if (error) return error;
+    bool writing = flags != O_RDONLY;
+    if (writing && target.readOnly) return DosWriteProtected;
+    return target.attribute & (writing ? AttributeDirectory | 1 : AttributeDirectory) ? DosAccessDenied : DosOk;
+}
+
+uint16_t Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
+    file.handle = -1;
+    file.recordSize = recordSize;
+    HostPath target;
+    uint16_t error = FindFile(name, target, flags);
+    if (error) return error;
+    bool executable = Executable(target);
+    int handle = HostOpen(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
+    if (handle < 0) return HostOutcome(handle);
+    if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(target.host, target.mode);
+    file.handle = handle;
+    return DosOk;
+}
+
+// Moves count records between the file and the buffer; fewer only at the
+// end of the file or when the disk is full. The whole records moved, or -1
+// on an error.
+long Transfer(DosFile& file, void* buffer, int32_t count, bool writing) {
+    long size = long(count) * file.recordSize, done = 0;
+    char* bytes = static_cast<char*>(buffer);
+    while (done < size) {
+        long n = writing ? HostWrite(file.handle, bytes + done, size - done)
+                         : HostRead(file.handle, bytes + done, size - done);
+        if (n < 0) return n;
+        if (n == 0) break;
+        done += n;
+    }
+    return done / file.recordSize;
+}
+
+// Moves exactly count records; fewer is shortError. Not inlined: one copy
+// serves reading and writing.
+__attribute__((noinline)) uint16_t TransferAll(DosFile& file, void* buffer, int32_t count, bool writing,
+                                               uint16_t shortError) {
+    long records = Transfer(file, buffer, count, writing);
+    if (records < 0) return HostOutcome(records);
+    return records == count ? uint16_t(DosOk) : shortError;
+}
+
+// The size of the file in bytes and the position in it; -1 when the host
+// cannot tell. Two calls, since the end test comes after every block.
+off_t SizeOf(DosFile& file, off_t& position) {
+    struct stat info;
+    position = HostSeek(file.handle, 0, SEEK_CUR);
+    return position < 0 || HostStat(file.handle, "", &info, AT_EMPTY_PATH) ? -1 : info.st_size;
+}
+
+}  // namespace
+
+uint16_t FileOpen(DosFile& file, const Text& name, uint8_t recordSize) {
+    return Open(file, name, recordSize, O_RDWR);
+}
+
+uint16_t FileOpenForReading(DosFile& file, const Text& name, uint8_t recordSize) {
+    return Open(file, name, recordSize, O_RDONLY);
+}
+
+uint16_t FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
+    return Open(file, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+uint16_t FileSeek(DosFile& file, int32_t record) {
+    return HostOutcome(HostSeek(file.handle, off_t(record) * file.recordSize, SEEK_SET));
+}
+
+uint16_t FileSize(DosFile& file, int32_t& records) {
+    off_t position, size = SizeOf(file, position);
+    records = int32_t(size / file.recordSize);
+    return HostOutcome(size);
+}
+
+uint16_t FileReadSome(DosFile& file, void* buffer, int32_t count, int32_t& recordsRead) {
+    long records = Transfer(file, buffer, count, false);
+    if (records < 0) return HostOutcome(records);
+    recordsRead = int32_t(records);
+    return count < 0 ? uint16_t(DosReadPastEnd) : uint16_t(DosOk);
+}
+
+uint16_t FileRead(DosFile& file, void* buffer, int32_t count) {
+    return TransferAll(file, buffer, count, false, DosReadPastEnd);
+}
+
+uint16_t FileWrite(DosFile& file, const void* buffer, int32_t count) {
+    // A full disk gives a short count first and ENOSPC after it.
+    return TransferAll(file, const_cast<void*>(buffer), count, true, DosDiskWriteShort);
+}
+
+uint16_t FileEof(DosFile& file, bool& atEnd) {
+    off_t position, size = SizeOf(file, position);
+    atEnd = position >= size;
+    return HostOutcome(size);
+}
+
+uint16_t FileClose(DosFile& file) {
+    int result = HostClose(file.handle);
+    file.handle = -1;
+    // After EINTR the descriptor is gone all the same on Linux.
+    return HostOutcome(result < 0 && errno == EINTR ? 0 : result);
+}
+
+uint16_t FileErase(const Text& name) {
+    HostPath target;
+    uint16_t error = FindFile(name, target, O_WRONLY);
+    return error ? error : HostOutcome(HostUnlink(target.host, 0));
+}
+
+uint16_t FileRename(const Text& from, const Text& to) {
+    HostPath source, destination;
+    uint16_t error = Resolve(from, source, AttributeDirectory, false);
+    if (error) return error;
+    error = Resolve(to, destination, AttributeDirectory, false);
+    if (error != DosFileNotFound) return error ? error : uint16_t(DosAccessDenied);
+    if (destination.full[0] != source.full[0]) return DosAccessDenied;
+    if (source.readOnly) return DosWriteProtected;
+    error = HostOutcome(HostRename(source.host, destination.host));
+    if (!error && Executable(destination)) MakeExecutable(destination.host, source.mode);
+    return error;
+}

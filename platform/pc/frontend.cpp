@@ -1,0 +1,3 @@
+#include "platform/pc/frontend.h"
+
+const FrontEnd* ActiveFrontEnd = &HeadlessFrontEnd;

@@ -1,0 +1,122 @@
+#include "platform/cp437.h"
+#include "platform/terminal/keys.h"
+
+namespace {
+
+// Scan codes of the keys that CSI n ~ names: Home, Ins, Del, End, PgUp, PgDn,
+// Home and End again (rxvt), F1-F5 (11-15; PuTTY sends 11-14), F6-F12.
+const uint8_t TildeKeys[25] = {0,  71, 82, 83, 79, 73, 81, 71, 79, 0,  0,  59, 60,
+                               61, 62, 63, 0,  64, 65, 66, 67, 68, 0,  133, 134};
+// The keys that a final letter names: from A to S after CSI or SS3 (the
+// arrows, End, Home, F1-F4), then from A to E after the Linux console's
+// CSI [ (F1-F5).
+constexpr unsigned LinuxLetters = 19;
+const uint8_t LetterKeys[24] = {72, 80, 77, 75, 0,  79, 0,  71, 0,  0,  0,  0,
+                                0,  0,  0,  59, 60, 61, 62, 59, 60, 61, 62, 63};
+// xterm's modifier m: m - 1 holds Shift in bit 0, Alt in bit 1, Ctrl in bit
+// 2. The BIOS lets Alt win over Ctrl and Ctrl over Shift; by bits, which of
+// Shift (1), Ctrl (2) and Alt (3) counts.
+const uint8_t Steps[8] = {0, 1, 3, 3, 2, 2, 3, 3};
+// The bytes after ESC that open a string (OSC, DCS, SOS, PM, APC), by their
+// offset from P; the control bytes that end one: BEL, and CAN and SUB, which
+// cancel it.
+constexpr unsigned StringStarts = 1 << 0 | 1 << ('X' - 'P') | 1 << (']' - 'P') | 1 << ('^' - 'P') | 1 << ('_' - 'P');
+constexpr unsigned StringEnds = 1 << 7 | 1 << 0x18 | 1 << 0x1A;
+
+// The key at the start of bytes as DecodeKey reads it, but 0 where the bytes
+// end inside a key.
+int Decode(const uint8_t* bytes, const uint8_t* end, int& key) {
+    key = KeyNone;
+    const uint8_t* at = bytes + 1;
+    unsigned c = bytes[0];
+    if (c >= 0x80) {
+        // A lead byte of two to four: as many bytes follow as it has leading
+        // ones after the first.
+        if (c - 0xC2 > 0xF4 - 0xC2) return 1;
+        int extra = __builtin_clz(~c << 24) - 1;
+        uint32_t point = c & (0x3F >> extra);
+        for (; extra; --extra, ++at) {
+            if (at == end) return 0;
+            if ((*at & 0xC0) != 0x80) return int(at - bytes);
+            point = point << 6 | (*at & 0x3F);
+        }
+        int code = Cp437FromUnicode(point);
+        if (code > 0) key = code;
+        return int(at - bytes);
+    }
+    if (c != 27) {
+        // Ctrl-Space sends 0: DOS knows it as Ctrl-2, 0 and scan code 3.
+        key = c == 3 ? KeyBreak : c == 127 ? 8 : c == 0 ? KeyExtended | 3 : int(c);
+        return 1;
+    }
+    if (at == end) {
+        key = 27;
+        return 0;
+    }
+    c = *at++;
+    // A string runs to its end or to ST (ESC \).
+    if (c - 'P' < 16 && StringStarts >> (c - 'P') & 1) {
+        for (; at < end; ++at) {
+            if (*at < 32 && StringEnds >> *at & 1) return int(at + 1 - bytes);
+            if (*at == 27) return at + 1 == end ? 0 : int(at - bytes) + (at[1] == '\\') * 2;
+        }
+        return 0;
+    }
+    if (c != '[' && c != 'O') {
+        // Esc before another Esc was pressed on its own; before any other key
+        // it is Alt, and the key alone follows.
+        if (c == 27) key = 27;
+        return 1;
+    }
+    bool ss3 = c == 'O';
+    unsigned letters = 0;
+    if (!ss3 && at < end && *at == '[') {
+        ++at;
+        letters = LinuxLetters;
+    }
+    // Parameter bytes, then one final byte. Up to two numbers are kept (they
+    // wrap harmlessly when long); count past 1 marks a sequence of no key.
+    unsigned values[2] = {0, 0}, *value = values, count = 0;
+    for (; at < end && *at >= 0x20 && *at < 0x40; ++at) {
+        c = *at;
+        if (c == ';') {
+            ++count;
+            value = values + 1;
+        } else if (c - '0' > 9) {
+            count = 2;
+        } else {
+            *value = *value * 10 + c - '0';
+        }
+    }
+    if (at == end) return 0;
+    c = *at++;
+    // A control byte cuts the sequence short; it is a key of its own.
+    if (c - 0x40 > 0x7E - 0x40) return int(at - 1 - bytes);
+    if (count > 1) return int(at - bytes);
+    // SS3 has the modifier as its only number (old xterm: ESC O 2 P).
+    unsigned number = values[0], modifier = values[1], scan = 0;
+    if (ss3) {
+        modifier = number;
+        number = 0;
+    }
+    if (c == '~') {
+        if (number < sizeof TildeKeys) scan = TildeKeys[number];
+    } else if (number <= 1 && c - 'A' < (letters ? sizeof LetterKeys - LinuxLetters : LinuxLetters)) {
+        scan = LetterKeys[c - 'A' + letters];
+    }
+    if (scan) {
+        // DOS has codes of their own for the modified F-keys only.
+        unsigned step = modifier < 2 ? 0 : Steps[(modifier - 1) & 7];
+        if (scan >= 59 && scan <= 68 && step) scan += 15 + 10 * step;  // 84-93, 94-103, 104-113
+        if (scan >= 133) scan += 2 * step;                                // 135-140
+        key = int(KeyExtended | scan);
+    }
+    return int(at - bytes);
+}
+
+}  // namespace
+
+int DecodeKey(const uint8_t* bytes, int length, bool complete, int& key) {
+    int used = Decode(bytes, bytes + length, key);
+    return used ? used : complete ? length : 0;
+}
