@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
+#include "platform/pc/keyboard_buffer.h"
 
 namespace {
 
