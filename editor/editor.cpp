@@ -8,9 +8,6 @@ namespace {
 
 enum CursorShape : uint8_t { CursorBlock = 0, CursorUnderline = 1, CursorHidden = 2, CursorHalf = 3 };
 
-enum ScanCode : uint8_t { KeyHome = 71, KeyLeft = 75, KeyRight = 77, KeyEnd = 79, KeyIns = 82, KeyDel = 83 };
-constexpr uint8_t KeyBackspace = 8;
-
 // The editor's own copy of the installer's cursor shapes, so that it needs
 // nothing but the machine.
 void SetCursorShape(uint8_t shape) {
@@ -66,8 +63,8 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
         uint8_t key = ReadKey();
         // Only an extended key's scan code and the control codes other than
         // Backspace can end editing; control codes do nothing else.
-        bool command = key < 32 && key != KeyBackspace;
-        if (key == 0) key = ReadKey();
+        bool command = key < ' ' && key != KeyBackspace;
+        if (key == KeyExtendedLead) key = ReadKey();
         if (command && (terminators.bits[key >> 3] >> (key & 7) & 1)) return key;
         int length = text.length;
         if (!command) {
@@ -89,17 +86,17 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
             // Backspace is Left, then Del.
             if (offset == 0) continue;
             --offset;
-            key = KeyDel;
+            key = ScanDel;
         }
-        if (key == KeyHome) offset = 0;
-        if (key == KeyLeft && offset > 0) --offset;
-        if (key == KeyRight && offset < length) ++offset;
-        if (key == KeyEnd) offset = length;
-        if (key == KeyIns) {
+        if (key == ScanHome) offset = 0;
+        if (key == ScanLeft && offset > 0) --offset;
+        if (key == ScanRight && offset < length) ++offset;
+        if (key == ScanEnd) offset = length;
+        if (key == ScanIns) {
             insertMode = !insertMode;
             SetCursorShape(insertMode ? CursorUnderline : CursorBlock);
         }
-        if (key == KeyDel) {
+        if (key == ScanDel) {
             Delete(text, offset + 1, 1);
             repaintFrom = offset;
             // With the cursor after a text that fills the field there is no

@@ -5,6 +5,7 @@
 #include "package/package_block.h"
 #include "package/separate.h"
 #include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
@@ -80,12 +81,12 @@ void RunInstaller() {
     ConsoleWrite("destination");
 
     TerminatorKeys enterOrEsc = {};
-    enterOrEsc.bits[13 / 8] |= 1 << (13 % 8);
-    enterOrEsc.bits[27 / 8] |= 1 << (27 % 8);
+    enterOrEsc.bits[KeyEnter / 8] |= 1 << (KeyEnter % 8);
+    enterOrEsc.bits[KeyEsc / 8] |= 1 << (KeyEsc % 8);
     for (;;) {
         SetCursorShape(CursorUnderline);
         uint8_t key = EditField(37, 8, 43, 7, 15, 4, char(176), enterOrEsc, 1, DestinationPath);
-        if (key == 27) Abort();
+        if (key == KeyEsc) Abort();
         SetCursorShape(CursorHidden);
         Text full;
         ExpandPath(DestinationPath, full);

@@ -76,7 +76,7 @@ void TakeInput(int64_t until) {
                 broken = true;
                 continue;
             }
-            if (key >= KeyExtended) KeyboardPush(0);
+            if (key >= KeyExtended) KeyboardPush(KeyExtendedLead);
             if (key >= 0) KeyboardPush(uint8_t(key));
         }
         memmove(input, input + used, size_t(inputLength - used));

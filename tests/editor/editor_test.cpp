@@ -19,8 +19,7 @@ TerminatorKeys Keys(std::initializer_list<int> codes) {
     return keys;
 }
 
-constexpr int Enter = 13, Esc = 27, Bksp = 8, Tab = 9;
-const TerminatorKeys enterOrEsc = Keys({Enter, Esc});
+const TerminatorKeys enterOrEsc = Keys({KeyEnter, KeyEsc});
 
 // The field at 37,8 in the installer's colours; width, mode and keys vary.
 struct Call {
@@ -88,13 +87,13 @@ class EditorKeys : public Editor, public testing::WithParamInterface<KeyCase> {}
 TEST_P(EditorKeys, EditTheText) {
     const KeyCase& c = GetParam();
     std::vector<int> keys = c.keys;
-    keys.push_back(Enter);
+    keys.push_back(KeyEnter);
     Call call;
     call.text = c.before;
     call.terminators = c.terminators;
     Result r = Edit(call, keys);
     ASSERT_TRUE(r.returned);
-    EXPECT_EQ(r.key, Enter);
+    EXPECT_EQ(r.key, KeyEnter);
     EXPECT_EQ(r.text, c.after);
     ExpectField(c.after);
     EXPECT_EQ(r.column, c.column);
@@ -119,15 +118,15 @@ const KeyCase keyCases[] = {
     {"InsTwiceInsertsAgain", "ab", {0, ScanIns, 0, ScanIns, 0, ScanHome, 'x'}, "xab", 38},
     {"DelInTheMiddle", "abc", {0, ScanHome, 0, ScanDel}, "bc", 37},
     {"DelAtTheEndRemovesNothing", "ab", {0, ScanDel}, "ab", 39},
-    {"BackspaceAtTheEnd", "abc", {Bksp}, "ab", 39},
-    {"BackspaceInTheMiddle", "abc", {0, ScanLeft, Bksp}, "ac", 38},
-    {"BackspaceAtTheStartDoesNothing", "ab", {0, ScanHome, Bksp}, "ab", 37},
+    {"BackspaceAtTheEnd", "abc", {KeyBackspace}, "ab", 39},
+    {"BackspaceInTheMiddle", "abc", {0, ScanLeft, KeyBackspace}, "ac", 38},
+    {"BackspaceAtTheStartDoesNothing", "ab", {0, ScanHome, KeyBackspace}, "ab", 37},
     {"Code127IsPrintable", "", {127}, "\x7f", 38},
     {"HighCodesArePrintable", "", {128, 255, 176}, "\x80\xFF\xB0", 40},
-    {"ControlCodesIgnored", "ab", {1, Tab, 10, 31, 12}, "ab", 39},
-    {"OtherExtendedKeysIgnored", "ab", {0, ScanUp, 0, ScanPgUp, 0, ScanF1, 0, 80, 0, 1}, "ab", 39},
-    {"BackspaceNeverEnds", "ab", {Bksp}, "a", 38, true, Keys({Enter, Bksp})},
-    {"PrintableNeverEnds", "", {'a', ' '}, "a ", 39, true, Keys({Enter, 'a', ' '})},
+    {"ControlCodesIgnored", "ab", {1, KeyTab, 10, 31, 12}, "ab", 39},
+    {"OtherExtendedKeysIgnored", "ab", {0, ScanUp, 0, ScanPgUp, 0, ScanF1, 0, ScanDown, 0, ScanAltEsc}, "ab", 39},
+    {"BackspaceNeverEnds", "ab", {KeyBackspace}, "a", 38, true, Keys({KeyEnter, KeyBackspace})},
+    {"PrintableNeverEnds", "", {'a', ' '}, "a ", 39, true, Keys({KeyEnter, 'a', ' '})},
     {"FortyFourthRefusedInInsertMode", full, {'x'}, full, 80},
     {"FortyFourthRefusedInOverwriteMode", full, {0, ScanIns, 'x'}, full, 80, false},
     {"InsertRefusedWhenFullEvenInside", full, {0, ScanHome, 'x'}, full, 37},
@@ -160,10 +159,10 @@ TEST_P(EditorEnds, OnATerminatorOnly) {
 }
 
 const EndCase endCases[] = {
-    {"Enter", enterOrEsc, {'c', Enter}, 13, "abc"},
-    {"EscKeepsTheEdit", enterOrEsc, {Bksp, Esc}, 27, "a"},
-    {"ControlCodeInTheSet", Keys({Tab}), {Enter, Tab}, 9, "ab"},
-    {"ExtendedKeyGivesItsScanCode", Keys({ScanF1}), {Enter, 0, ScanF1}, ScanF1, "ab"},
+    {"Enter", enterOrEsc, {'c', KeyEnter}, KeyEnter, "abc"},
+    {"EscKeepsTheEdit", enterOrEsc, {KeyBackspace, KeyEsc}, KeyEsc, "a"},
+    {"ControlCodeInTheSet", Keys({KeyTab}), {KeyEnter, KeyTab}, KeyTab, "ab"},
+    {"ExtendedKeyGivesItsScanCode", Keys({ScanF1}), {KeyEnter, 0, ScanF1}, ScanF1, "ab"},
     {"TerminatorTestedBeforeHome", Keys({ScanHome}), {0, ScanHome}, ScanHome, "ab"},
     {"ScanCodeOfAPrintable", Keys({'M'}), {'M', 0, 'M'}, 'M', "abM"},
 };
@@ -181,7 +180,7 @@ TEST_F(Editor, EmptyFieldStartsInsertingAtItsFirstCell) {
         ExpectField("");
     };
     BiosSetCursorType(32, 0);
-    ASSERT_TRUE(Edit({}, {Enter}).returned);
+    ASSERT_TRUE(Edit({}, {KeyEnter}).returned);
     EXPECT_EQ(column, 37);
     EXPECT_EQ(row, 8);
     EXPECT_EQ(startLine, 6);
@@ -191,7 +190,7 @@ TEST_F(Editor, MaskedModeShowsOneSquarePerCharacter) {
     Call call;
     call.text = "ab";
     call.displayMode = 0;
-    Result r = Edit(call, {'c', 0, ScanHome, Bksp, 0, ScanDel, 'x', Enter});
+    Result r = Edit(call, {'c', 0, ScanHome, KeyBackspace, 0, ScanDel, 'x', KeyEnter});
     EXPECT_EQ(r.text, "xbc");
     ExpectField(std::string(3, char(254)));
     EXPECT_EQ(r.column, 38);
@@ -201,7 +200,7 @@ TEST_F(Editor, WidthZeroPaintsOnlyTheText) {
     Call call;
     call.text = "abc";
     call.width = 0;
-    Result r = Edit(call, {'x', 0, ScanHome, 0, ScanIns, 'y', Enter});
+    Result r = Edit(call, {'x', 0, ScanHome, 0, ScanIns, 'y', KeyEnter});
     EXPECT_EQ(r.text, "abc") << "no printable key is accepted";
     EXPECT_EQ(Chars(37, 8, 3), "abc");
     EXPECT_TRUE(AllAttr(37, 8, 3, 79));
@@ -212,7 +211,7 @@ TEST_F(Editor, WidthZeroPaintsOnlyTheText) {
 TEST_F(Editor, DelAfterAFullTextPaintsNothingRightOfTheField) {
     Call call;
     call.text = full;
-    Result r = Edit(call, {0, ScanDel, Enter});
+    Result r = Edit(call, {0, ScanDel, KeyEnter});
     EXPECT_EQ(r.text, full);
     ExpectField(full);
     EXPECT_EQ(CharAt(80, 8), '|');
@@ -236,7 +235,7 @@ protected:
 };
 
 TEST_F(LongText, IsPaintedInFullAndRefusesInsertion) {
-    Result r = EditLong({'x', 0, ScanHome, 'y', Enter});
+    Result r = EditLong({'x', 0, ScanHome, 'y', KeyEnter});
     EXPECT_EQ(r.text, text);
     ExpectShown(text);
     EXPECT_EQ(CharAt(7, 9), ' ');
@@ -247,14 +246,14 @@ TEST_F(LongText, IsPaintedInFullAndRefusesInsertion) {
 TEST_F(LongText, CursorFollowsTheTextOntoTheNextRow) {
     std::vector<std::pair<int, int>> places;
     atKeyRead = [&] { places.push_back({ConsoleCursorColumn(), ConsoleCursorRow()}); };
-    EditLong({0, ScanLeft, 0, ScanHome, 0, ScanEnd, Enter});
+    EditLong({0, ScanLeft, 0, ScanHome, 0, ScanEnd, KeyEnter});
     // Each key read: the 0 and the scan code of each extended key, then Enter.
     const std::vector<std::pair<int, int>> expected = {{7, 9}, {7, 9}, {6, 9}, {6, 9}, {37, 8}, {37, 8}, {7, 9}};
     EXPECT_EQ(places, expected);
 }
 
 TEST_F(LongText, OverwriteWorksUpToTheFieldsWidth) {
-    Result r = EditLong({0, ScanHome, 0, ScanIns, 'z', 0, ScanEnd, 'y', Enter});
+    Result r = EditLong({0, ScanHome, 0, ScanIns, 'z', 0, ScanEnd, 'y', KeyEnter});
     EXPECT_EQ(r.text, "z" + text.substr(1));
     ExpectShown("z" + text.substr(1));
 }
@@ -291,16 +290,16 @@ std::vector<int> Then(std::vector<int> keys, std::initializer_list<int> more) {
 }
 
 const DeletionCase deletionCases[] = {
-    {"BackspaceAtTheEnd", {Bksp, Enter}, longText.substr(0, 49)},
-    {"BackspaceAfterHomeAndEnd", {0, ScanHome, 0, ScanEnd, Bksp, Enter}, longText.substr(0, 49)},
-    {"DelAtTheStart", {0, ScanHome, 0, ScanDel, Enter}, longText.substr(1)},
-    {"DelAtWidthPlusOne", Then(ToWidthPlusOne(), {0, ScanDel, Enter}), longText.substr(0, 43) + longText.substr(44)},
+    {"BackspaceAtTheEnd", {KeyBackspace, KeyEnter}, longText.substr(0, 49)},
+    {"BackspaceAfterHomeAndEnd", {0, ScanHome, 0, ScanEnd, KeyBackspace, KeyEnter}, longText.substr(0, 49)},
+    {"DelAtTheStart", {0, ScanHome, 0, ScanDel, KeyEnter}, longText.substr(1)},
+    {"DelAtWidthPlusOne", Then(ToWidthPlusOne(), {0, ScanDel, KeyEnter}), longText.substr(0, 43) + longText.substr(44)},
 };
 INSTANTIATE_TEST_SUITE_P(Deletions, LongTextDeletion, testing::ValuesIn(deletionCases),
                          [](const testing::TestParamInfo<DeletionCase>& info) { return info.param.name; });
 
 TEST_F(Editor, ReturnsOnlyOnATerminator) {
-    EXPECT_NONFATAL_FAILURE(Edit({}, {'a', Tab, 0, ScanEnd, Bksp}), "out of keys");
+    EXPECT_NONFATAL_FAILURE(Edit({}, {'a', KeyTab, 0, ScanEnd, KeyBackspace}), "out of keys");
 }
 
 }  // namespace
