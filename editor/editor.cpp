@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include "platform/cp437.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
@@ -40,7 +41,7 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
     ConsoleSetForeground(textColour);
 
     // The text is repainted from offset repaintFrom on (-1: not at all), as
-    // typed or masked: one 254 for each character. After a deletion the cell
+    // typed or masked: one small square for each character. After a deletion the cell
     // that the text's old last character held gets the fill character; the
     // repaint has just left the cursor there, as far as the screen reaches.
     int repaintFrom = 0;
@@ -49,7 +50,7 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
         if (repaintFrom >= 0) {
             PlaceAt(first + repaintFrom);
             for (int i = repaintFrom; i < text.length; ++i)
-                ConsoleWriteChar(displayMode == 1 ? text.chars[i] : char(254));
+                ConsoleWriteChar(displayMode == 1 ? text.chars[i] : char(GlyphSmallSquare));
             if (deleted) {
                 ConsoleSetForeground(fillColour);
                 ConsoleWriteChar(fillChar);

@@ -14,6 +14,7 @@
 #include "screen/banner.h"
 #include "screen/console_helpers.h"
 #include "screen/fades.h"
+#include "screen/layout.h"
 #include "screen/picture.h"
 #include "screen/progress.h"
 
@@ -62,7 +63,7 @@ bool DestinationReady() {
 
 void RunInstaller() {
     SetCursorShape(CursorHidden);
-    BarPosition = {43, 8};
+    BarPosition = {BarColumn, BarRow};
     ConsoleWriteLineEnd();
     SeparateArchive(ArchiveOffset);
     WriteMessage("separated installation package archive from executable...");
@@ -77,7 +78,7 @@ void RunInstaller() {
     SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, 0);
     ConsoleSetForeground(15);
     ConsoleSetBackground(0);
-    ConsoleMoveCursor(38, 7);
+    ConsoleMoveCursor(PromptColumn, PromptRow);
     ConsoleWrite("destination");
 
     TerminatorKeys enterOrEsc = {};
@@ -85,7 +86,8 @@ void RunInstaller() {
     enterOrEsc.bits[KeyEsc / 8] |= 1 << (KeyEsc % 8);
     for (;;) {
         SetCursorShape(CursorUnderline);
-        uint8_t key = EditField(37, 8, 43, 7, 15, 4, char(176), enterOrEsc, 1, DestinationPath);
+        uint8_t key = EditField(FieldColumn, FieldRow, FieldWidth, FieldFillColour, FieldTextColour, FieldBackground,
+                                FieldFill, enterOrEsc, 1, DestinationPath);
         if (key == KeyEsc) Abort();
         SetCursorShape(CursorHidden);
         Text full;

@@ -4,6 +4,7 @@
 
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ void SetCursorShape(uint8_t shape) { BiosSetCursorType(CursorLines[shape & 3][0]
 void SetLamp(uint8_t column, uint8_t row, uint8_t foreground, uint8_t background) {
     MoveCursor(column, row);
     SetColours(foreground, background);
-    ConsoleWriteChar(char(254));
+    ConsoleWriteChar(LampGlyph);
 }
 
 // The text's first width characters, then fill up to width. A text holds

@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "harness.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(Faults, ANotReadyOrWriteProtectedDestinationBringsTheFieldBack) {
     for (std::string drives : {",N=" + (root / "MISSING").string(), ",N=" + media.string() + ":ro"}) {
         RunResult r = RunInstaller({installer, work, "N:\\GAME{Enter}{Esc}", "C=" + root.string() + drives, {}});
         EXPECT_EQ(r.exitCode, 0) << drives << r.out;
-        EXPECT_EQ(r.snapshots.at(r.snapshots.size() - 2).Text(37, 8, 7), "N:\\GAME") << drives;
+        EXPECT_EQ(r.snapshots.at(r.snapshots.size() - 2).Text(FieldColumn, FieldRow, 7), "N:\\GAME") << drives;
         EXPECT_FALSE(fs::exists(work / "TEMPINST.MOX"));
     }
     EXPECT_TRUE(fs::is_empty(media));

@@ -230,7 +230,7 @@ TEST(CtrlBreak, EmptiesTheKeyboardBuffer) {
         ChildResult child = RunInChild([&] {
             ActiveFrontEnd = &probe;
             ConsoleStart();
-            for (int code : {int('a'), 0, 72}) KeyboardPush(uint8_t(code));
+            for (int code : {int('a'), 0, int(ScanUp)}) KeyboardPush(uint8_t(code));
             BreakPressed();
             trigger();
         });
