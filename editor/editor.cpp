@@ -7,13 +7,10 @@
 
 namespace {
 
-enum CursorShape : uint8_t { CursorBlock = 0, CursorUnderline = 1, CursorHidden = 2, CursorHalf = 3 };
-
-// The editor's own copy of the installer's cursor shapes, so that it needs
-// nothing but the machine.
+// The editor's own cursor-shape operation, so that it needs nothing but the
+// machine; the shapes are the BIOS service's.
 void SetCursorShape(uint8_t shape) {
-    static const uint8_t lines[4][2] = {{0, 7}, {6, 7}, {32, 0}, {4, 7}};
-    BiosSetCursorType(lines[shape & 3][0], lines[shape & 3][1]);
+    BiosSetCursorType(CursorShapeLines[shape & 3][0], CursorShapeLines[shape & 3][1]);
 }
 
 // cell counts the screen's cells row by row from 0. A text longer than the
