@@ -41,7 +41,7 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     void MakeHostDir(const std::string& path) { fs::create_directories(root / path); }
-    void ChangeTo(const std::string& dosPath) { ASSERT_EQ(ChangeDir(T(dosPath)), 0) << dosPath; }
+    void ChangeTo(const std::string& dosPath) { ASSERT_EQ(ChangeDir(T(dosPath)), DosOk) << dosPath; }
 };
 
 TEST(UpperText, RaisesOnlyAToZ) {
