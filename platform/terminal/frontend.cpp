@@ -181,7 +181,7 @@ void Changed() {
 // line, so that what comes next (another program, a notice) stands on its own.
 void GiveUp() {
     TerminalOwn(false);
-    if (streamLineOpen) TerminalWrite("\r\n", 2);
+    if (streamLineOpen) TerminalWrite(Control("\r\n"));
     streamLineOpen = false;
 }
 
