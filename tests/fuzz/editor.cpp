@@ -7,6 +7,7 @@
 #include "platform/pc/frontend.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/keyboard_buffer.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Assign(text, reinterpret_cast<const char*>(data), textLength);
     keys = data + textLength;
     keysLeft = size - textLength;
-    EditField(column, row, width, 7, 15, 4, char(176), terminators, mode, text);
+    EditField(column, row, width, FieldFillColour, FieldTextColour, FieldBackground, FieldFill, terminators, mode, text);
     if (text.length > 255) abort();
     return 0;
 }

@@ -296,7 +296,8 @@ TEST(TerminalKeys, ArriveWhileTheProgramWorks) {
         },
         {{200, "ab\33[A"}});
     EXPECT_EQ(keys.exitCode, 0);
-    EXPECT_NE(keys.normalScreen.find("waiting 4: 97 98 0 72 end"), std::string::npos) << keys.normalScreen;
+    const std::string waiting = "waiting 4: 97 98 0 " + std::to_string(ScanUp) + " end";
+    EXPECT_NE(keys.normalScreen.find(waiting), std::string::npos) << keys.normalScreen;
 
     Shown broken = OnTerminal(
         [] {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/terminal/keys.h"
 
 namespace {
@@ -88,7 +89,7 @@ const KeyCase KeyCases[] = {
     {"CtrlCIsBreak", "\3", {KeyBreak}},
     // UTF-8 text in code page 437.
     {"AccentedLetters", "\xc3\xa9\xc3\xbc\xc3\x85", {0x82, 0x81, 0x8F}},
-    {"BlockGlyphs", "\xe2\x96\xa0\xe2\x96\x91", {254, 176}},
+    {"BlockGlyphs", "\xe2\x96\xa0\xe2\x96\x91", {GlyphSmallSquare, GlyphLightShade}},
     {"GreekAndMaths", "\xce\xb1\xe2\x88\x9e", {224, 236}},
     {"CharacterCp437LacksIsDropped", "a\xe2\x82\xac" "b", {'a', 'b'}},
     {"FourByteCharacterIsDropped", "\xf0\x9f\x98\x80z", {'z'}},
