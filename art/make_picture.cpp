@@ -21,7 +21,7 @@ enum Colour : uint8_t {
 };
 
 constexpr uint8_t FullBlock = 219, LowerHalf = 220, UpperHalf = 223, LeftHalf = 221, RightHalf = 222;
-constexpr uint8_t LightShade = 176, DarkShade = 178;
+constexpr uint8_t LightShade = GlyphLightShade, DarkShade = 178;
 
 struct Cell {
     uint8_t character, attribute;

@@ -1,21 +1,16 @@
 #include "editor/editor.h"
 
+#include "platform/cp437.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 
 namespace {
 
-enum CursorShape : uint8_t { CursorBlock = 0, CursorUnderline = 1, CursorHidden = 2, CursorHalf = 3 };
-
-enum ScanCode : uint8_t { KeyHome = 71, KeyLeft = 75, KeyRight = 77, KeyEnd = 79, KeyIns = 82, KeyDel = 83 };
-constexpr uint8_t KeyBackspace = 8;
-
-// The editor's own copy of the installer's cursor shapes, so that it needs
-// nothing but the machine.
+// The editor's own cursor-shape operation, so that it needs nothing but the
+// machine; the shapes are the BIOS service's.
 void SetCursorShape(uint8_t shape) {
-    static const uint8_t lines[4][2] = {{0, 7}, {6, 7}, {32, 0}, {4, 7}};
-    BiosSetCursorType(lines[shape & 3][0], lines[shape & 3][1]);
+    BiosSetCursorType(CursorShapeLines[shape & 3][0], CursorShapeLines[shape & 3][1]);
 }
 
 // cell counts the screen's cells row by row from 0. A text longer than the
@@ -43,7 +38,7 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
     ConsoleSetForeground(textColour);
 
     // The text is repainted from offset repaintFrom on (-1: not at all), as
-    // typed or masked: one 254 for each character. After a deletion the cell
+    // typed or masked: one small square for each character. After a deletion the cell
     // that the text's old last character held gets the fill character; the
     // repaint has just left the cursor there, as far as the screen reaches.
     int repaintFrom = 0;
@@ -52,7 +47,7 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
         if (repaintFrom >= 0) {
             PlaceAt(first + repaintFrom);
             for (int i = repaintFrom; i < text.length; ++i)
-                ConsoleWriteChar(displayMode == 1 ? text.chars[i] : char(254));
+                ConsoleWriteChar(displayMode == 1 ? text.chars[i] : char(GlyphSmallSquare));
             if (deleted) {
                 ConsoleSetForeground(fillColour);
                 ConsoleWriteChar(fillChar);
@@ -66,8 +61,8 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
         uint8_t key = ReadKey();
         // Only an extended key's scan code and the control codes other than
         // Backspace can end editing; control codes do nothing else.
-        bool command = key < 32 && key != KeyBackspace;
-        if (key == 0) key = ReadKey();
+        bool command = key < ' ' && key != KeyBackspace;
+        if (key == KeyExtendedLead) key = ReadKey();
         if (command && (terminators.bits[key >> 3] >> (key & 7) & 1)) return key;
         int length = text.length;
         if (!command) {
@@ -89,17 +84,17 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
             // Backspace is Left, then Del.
             if (offset == 0) continue;
             --offset;
-            key = KeyDel;
+            key = ScanDel;
         }
-        if (key == KeyHome) offset = 0;
-        if (key == KeyLeft && offset > 0) --offset;
-        if (key == KeyRight && offset < length) ++offset;
-        if (key == KeyEnd) offset = length;
-        if (key == KeyIns) {
+        if (key == ScanHome) offset = 0;
+        if (key == ScanLeft && offset > 0) --offset;
+        if (key == ScanRight && offset < length) ++offset;
+        if (key == ScanEnd) offset = length;
+        if (key == ScanIns) {
             insertMode = !insertMode;
             SetCursorShape(insertMode ? CursorUnderline : CursorBlock);
         }
-        if (key == KeyDel) {
+        if (key == ScanDel) {
             Delete(text, offset + 1, 1);
             repaintFrom = offset;
             // With the cursor after a text that fills the field there is no

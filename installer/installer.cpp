@@ -5,6 +5,7 @@
 #include "package/package_block.h"
 #include "package/separate.h"
 #include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/files.h"
 #include "platform/dos/paths.h"
@@ -13,6 +14,7 @@
 #include "screen/banner.h"
 #include "screen/console_helpers.h"
 #include "screen/fades.h"
+#include "screen/layout.h"
 #include "screen/picture.h"
 #include "screen/progress.h"
 
@@ -61,7 +63,7 @@ bool DestinationReady() {
 
 void RunInstaller() {
     SetCursorShape(CursorHidden);
-    BarPosition = {43, 8};
+    BarPosition = {BarColumn, BarRow};
     ConsoleWriteLineEnd();
     SeparateArchive(ArchiveOffset);
     WriteMessage("separated installation package archive from executable...");
@@ -76,16 +78,17 @@ void RunInstaller() {
     SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, 0);
     ConsoleSetForeground(15);
     ConsoleSetBackground(0);
-    ConsoleMoveCursor(38, 7);
+    ConsoleMoveCursor(PromptColumn, PromptRow);
     ConsoleWrite("destination");
 
     TerminatorKeys enterOrEsc = {};
-    enterOrEsc.bits[13 / 8] |= 1 << (13 % 8);
-    enterOrEsc.bits[27 / 8] |= 1 << (27 % 8);
+    enterOrEsc.bits[KeyEnter / 8] |= 1 << (KeyEnter % 8);
+    enterOrEsc.bits[KeyEsc / 8] |= 1 << (KeyEsc % 8);
     for (;;) {
         SetCursorShape(CursorUnderline);
-        uint8_t key = EditField(37, 8, 43, 7, 15, 4, char(176), enterOrEsc, 1, DestinationPath);
-        if (key == 27) Abort();
+        uint8_t key = EditField(FieldColumn, FieldRow, FieldWidth, FieldFillColour, FieldTextColour, FieldBackground,
+                                FieldFill, enterOrEsc, 1, DestinationPath);
+        if (key == KeyEsc) Abort();
         SetCursorShape(CursorHidden);
         Text full;
         ExpandPath(DestinationPath, full);

@@ -4,11 +4,10 @@
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "screen/console_helpers.h"
+#include "screen/layout.h"
 #include "screen/picture.h"
 
 namespace {
-
-constexpr uint8_t BannerColumn = 47;
 
 template <int N>
 void WriteLine(uint8_t row, const char* label, const ShortText<N>& value) {
@@ -34,10 +33,10 @@ void ShowReleaseBanner() {
     Text name = RestoreReleaseName(release);
     SetLamp(LampValidationColumn, LampValidationRow, LampActive, 0);
     SetColours(7, 0);
-    WriteLine(14, "releaser: ", name);
-    WriteLine(15, "date: ", release.date);
-    WriteLine(16, "time: ", release.time);
-    WriteAt({BannerColumn, 18}, "hit a key to start unpacking...");
+    WriteLine(BannerRow, "releaser: ", name);
+    WriteLine(BannerRow + 1, "date: ", release.date);
+    WriteLine(BannerRow + 2, "time: ", release.time);
+    WriteAt({BannerColumn, BannerRow + 4}, "hit a key to start unpacking...");
 
     // One code only: an extended key leaves its scan code for the next wait.
     while (!KeyPressed()) {
@@ -45,8 +44,8 @@ void ShowReleaseBanner() {
     ReadKey();
 
     SetColours(15, 0);
-    WriteAt({38, 7}, "progress      ");
-    MoveCursor(37, 8);
-    WriteRun(' ', 43);
+    WriteAt({PromptColumn, PromptRow}, "progress      ");
+    MoveCursor(FieldColumn, FieldRow);
+    WriteRun(' ', FieldWidth);
     SetLamp(LampValidationColumn, LampValidationRow, LampDone, 0);
 }

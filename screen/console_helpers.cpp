@@ -4,20 +4,16 @@
 
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
+#include "screen/layout.h"
 
-namespace {
-
-// Start and end line of each CursorShape; bit 5 of the start line hides it.
-const uint8_t CursorLines[4][2] = {{0, 7}, {6, 7}, {32, 0}, {4, 7}};
-
-}  // namespace
-
-void SetCursorShape(uint8_t shape) { BiosSetCursorType(CursorLines[shape & 3][0], CursorLines[shape & 3][1]); }
+void SetCursorShape(uint8_t shape) {
+    BiosSetCursorType(CursorShapeLines[shape & 3][0], CursorShapeLines[shape & 3][1]);
+}
 
 void SetLamp(uint8_t column, uint8_t row, uint8_t foreground, uint8_t background) {
     MoveCursor(column, row);
     SetColours(foreground, background);
-    ConsoleWriteChar(char(254));
+    ConsoleWriteChar(LampGlyph);
 }
 
 // The text's first width characters, then fill up to width. A text holds

@@ -2,9 +2,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/pc/bios.h"
 #include "platform/text.h"
-
-enum CursorShape : uint8_t { CursorBlock = 0, CursorUnderline = 1, CursorHidden = 2, CursorHalf = 3 };
 
 // A cell of the screen, column and row from 1.
 struct ScreenPosition {

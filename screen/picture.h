@@ -1,13 +1,8 @@
-// The screen picture and its status lamps.
+// The screen picture and its status lamps (their cells: screen/layout.h).
 #pragma once
 
-// Lamp cells (column, row) of the picture.
-constexpr int LampUserInputColumn = 40, LampUserInputRow = 10;
-constexpr int LampValidationColumn = 60, LampValidationRow = 10;
-constexpr int LampPathCreationColumn = 40, LampPathCreationRow = 11;
-constexpr int LampUnpackingColumn = 60, LampUnpackingRow = 11;
-constexpr int LampErasingTempColumn = 40, LampErasingTempRow = 12;
-constexpr int LampDoneColumn = 60, LampDoneRow = 12;
+#include "screen/layout.h"
+
 // LampState colours for SetLamp: active blinks light red, done is steady.
 constexpr int LampActive = 28, LampDone = 12;
 

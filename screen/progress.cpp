@@ -3,17 +3,12 @@
 #include "platform/pc/console.h"
 #include "platform/dos/dirs.h"
 #include "screen/console_helpers.h"
+#include "screen/layout.h"
 
 ScreenPosition BarPosition;
 
 namespace {
 
-constexpr int LogLines = 5;
-constexpr uint8_t LogColumn = 47, LogRow = 14;
-constexpr int LogWidth = 32;
-constexpr uint8_t BarRow = 8, StripColumn = 43, PercentColumn = 69;
-constexpr int BarCells = 25;
-constexpr char BarCell = char(176);
 constexpr double BarStep = 3.0;
 // BarStep is formatted with ten decimals.
 constexpr int BarStepDecimals = 10;
@@ -41,7 +36,7 @@ void ScrollLog() {
 // Each log row in white on black, 32 cells: the line's text, or blanks only.
 void WriteLogRows(bool blank) {
     for (int k = 0; k < LogLines; ++k) {
-        MoveCursor(LogColumn, uint8_t(LogRow + k));
+        MoveCursor(LogColumn, uint8_t(LogFirstRow + k));
         SetColours(15, 0);
         ConsoleWrite(PadText(logLines[k].chars, blank ? 0 : logLines[k].length, ' ', LogWidth));
     }
@@ -88,7 +83,7 @@ Text UpperText(const Text& text) {
 
 void StartProgress() {
     CellsDrawn = 0;
-    DrawStrip({StripColumn, BarRow}, ' ', BarCells);
+    DrawStrip({BarColumn, BarRow}, ' ', BarCells);
     SetColours(4, 0);
     ConsoleWrite("[...%]");
     for (ShortText<78>& line : logLines) line.length = 0;

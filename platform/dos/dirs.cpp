@@ -9,9 +9,9 @@
 
 void GetCurrentDir(Text& path) { Assign(path, Drives[CurrentDrive].current); }
 
-uint16_t ChangeDir(const Text& path) {
+DosError ChangeDir(const Text& path) {
     HostPath target;
-    uint16_t error = Resolve(path, target, AttributeDirectory, false);
+    DosError error = Resolve(path, target, AttributeDirectory, false);
     if (error != DosOk && error != DosFileNotFound) return error;
     if (!(target.attribute & AttributeDirectory)) return DosPathNotFound;
     CurrentDrive = uint8_t(target.full[0] - 'A');
@@ -19,17 +19,17 @@ uint16_t ChangeDir(const Text& path) {
     return DosOk;
 }
 
-uint16_t MakeDir(const Text& path) {
+DosError MakeDir(const Text& path) {
     HostPath target;
-    uint16_t error = Resolve(path, target, AttributeDirectory, false);
-    if (error != DosFileNotFound) return error ? error : uint16_t(DosAccessDenied);
+    DosError error = Resolve(path, target, AttributeDirectory, false);
+    if (error != DosFileNotFound) return error ? error : DosAccessDenied;
     if (target.readOnly) return DosWriteProtected;
     return HostOutcome(HostMakeDir(target.host, 0777));
 }
 
-uint16_t FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute) {
+DosError FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute) {
     HostPath target;
-    uint16_t error = Resolve(path, target, attribute, true);
+    DosError error = Resolve(path, target, attribute, true);
     // The drive root names a directory, which only the directory attribute lets match.
     if (error == DosFileNotFound || (!error && (target.attribute & ~attribute & AttributeDirectory)))
         return DosNoMoreFiles;

@@ -2,19 +2,23 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos/errors.h"
 #include "platform/text.h"
 
+// Attribute bits of a directory entry.
+constexpr uint8_t AttributeReadOnly = 1;
 constexpr uint8_t AttributeDirectory = 16;
 
 // The current directory of the current drive: letter, colon, backslash, path.
 void GetCurrentDir(Text& path);
 // A leading drive letter and colon also make that drive current.
-uint16_t ChangeDir(const Text& path);
+DosError ChangeDir(const Text& path);
 // Makes the last component of the path; the directories before it must exist.
-uint16_t MakeDir(const Text& path);
+DosError MakeDir(const Text& path);
 // Whether an entry matches the path (? and * allowed in its last component),
-// and its attribute (16 for a directory, 0 for a plain file, 1 added when it
-// is read-only).
+// and its attribute (AttributeDirectory for a directory, 0 for a plain file,
+// AttributeReadOnly added when it is read-only).
 // With the directory attribute, directories and plain files alike match.
-// 0 when one does, 18 when none does, 3 when the path before it is missing.
-uint16_t FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute);
+// DosOk when one does, DosNoMoreFiles when none does, DosPathNotFound when the
+// path before it is missing.
+DosError FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute);

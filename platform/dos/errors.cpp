@@ -4,7 +4,7 @@
 
 namespace {
 
-uint16_t HostError(int error) {
+DosError HostError(int error) {
     static const uint8_t table[][2] = {
         {ENOENT, DosFileNotFound},      {ENOTDIR, DosPathNotFound},   {ENAMETOOLONG, DosPathNotFound},
         {ELOOP, DosPathNotFound},       {EMFILE, DosTooManyOpenFiles}, {ENFILE, DosTooManyOpenFiles},
@@ -12,11 +12,11 @@ uint16_t HostError(int error) {
         {EIO, DosHardwareFailure},      {EBADF, DosFileNotOpen},
     };
     for (auto& row : table)
-        if (row[0] == error) return row[1];
+        if (row[0] == error) return DosError(row[1]);
     return DosAccessDenied;
 }
 
 }  // namespace
 
-uint16_t HostOutcome(long result) { return result < 0 ? HostError(errno) : uint16_t(DosOk); }
+DosError HostOutcome(long result) { return result < 0 ? HostError(errno) : DosOk; }
 

@@ -20,4 +20,4 @@ enum DosError : uint16_t {
 
 // 0 for a host call that did not fail (result 0 or more), else the DOS error
 // number for its errno.
-uint16_t HostOutcome(long result);
+DosError HostOutcome(long result);

@@ -31,20 +31,21 @@ void MakeExecutable(const char* host, unsigned mode) { HostChmodPath(host, int(m
 // write-protected drive nor a file whose owner lacks write permission (DOS
 // refuses that whoever asks; the host would let root). Not inlined: opening
 // and erasing share it.
-__attribute__((noinline)) uint16_t FindFile(const Text& name, HostPath& target, int flags) {
-    uint16_t error = Resolve(name, target, AttributeDirectory, false);
+__attribute__((noinline)) DosError FindFile(const Text& name, HostPath& target, int flags) {
+    DosError error = Resolve(name, target, AttributeDirectory, false);
     if (error == DosFileNotFound && (flags & O_CREAT)) error = DosOk;
     if (error) return error;
     bool writing = flags != O_RDONLY;
     if (writing && target.readOnly) return DosWriteProtected;
-    return target.attribute & (writing ? AttributeDirectory | 1 : AttributeDirectory) ? DosAccessDenied : DosOk;
+    uint8_t refused = writing ? AttributeDirectory | AttributeReadOnly : AttributeDirectory;
+    return target.attribute & refused ? DosAccessDenied : DosOk;
 }
 
-uint16_t Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
+DosError Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
     file.handle = -1;
     file.recordSize = recordSize;
     HostPath target;
-    uint16_t error = FindFile(name, target, flags);
+    DosError error = FindFile(name, target, flags);
     if (error) return error;
     bool executable = Executable(target);
     int handle = HostOpen(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
@@ -72,11 +73,11 @@ long Transfer(DosFile& file, void* buffer, int32_t count, bool writing) {
 
 // Moves exactly count records; fewer is shortError. Not inlined: one copy
 // serves reading and writing.
-__attribute__((noinline)) uint16_t TransferAll(DosFile& file, void* buffer, int32_t count, bool writing,
-                                               uint16_t shortError) {
+__attribute__((noinline)) DosError TransferAll(DosFile& file, void* buffer, int32_t count, bool writing,
+                                               DosError shortError) {
     long records = Transfer(file, buffer, count, writing);
     if (records < 0) return HostOutcome(records);
-    return records == count ? uint16_t(DosOk) : shortError;
+    return records == count ? DosOk : shortError;
 }
 
 // The size of the file in bytes and the position in it; -1 when the host
@@ -89,69 +90,69 @@ off_t SizeOf(DosFile& file, off_t& position) {
 
 }  // namespace
 
-uint16_t FileOpen(DosFile& file, const Text& name, uint8_t recordSize) {
+DosError FileOpen(DosFile& file, const Text& name, uint8_t recordSize) {
     return Open(file, name, recordSize, O_RDWR);
 }
 
-uint16_t FileOpenForReading(DosFile& file, const Text& name, uint8_t recordSize) {
+DosError FileOpenForReading(DosFile& file, const Text& name, uint8_t recordSize) {
     return Open(file, name, recordSize, O_RDONLY);
 }
 
-uint16_t FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
+DosError FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
     return Open(file, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
 }
 
-uint16_t FileSeek(DosFile& file, int32_t record) {
+DosError FileSeek(DosFile& file, int32_t record) {
     return HostOutcome(HostSeek(file.handle, off_t(record) * file.recordSize, SEEK_SET));
 }
 
-uint16_t FileSize(DosFile& file, int32_t& records) {
+DosError FileSize(DosFile& file, int32_t& records) {
     off_t position, size = SizeOf(file, position);
     records = int32_t(size / file.recordSize);
     return HostOutcome(size);
 }
 
-uint16_t FileReadSome(DosFile& file, void* buffer, int32_t count, int32_t& recordsRead) {
+DosError FileReadSome(DosFile& file, void* buffer, int32_t count, int32_t& recordsRead) {
     long records = Transfer(file, buffer, count, false);
     if (records < 0) return HostOutcome(records);
     recordsRead = int32_t(records);
-    return count < 0 ? uint16_t(DosReadPastEnd) : uint16_t(DosOk);
+    return count < 0 ? DosReadPastEnd : DosOk;
 }
 
-uint16_t FileRead(DosFile& file, void* buffer, int32_t count) {
+DosError FileRead(DosFile& file, void* buffer, int32_t count) {
     return TransferAll(file, buffer, count, false, DosReadPastEnd);
 }
 
-uint16_t FileWrite(DosFile& file, const void* buffer, int32_t count) {
+DosError FileWrite(DosFile& file, const void* buffer, int32_t count) {
     // A full disk gives a short count first and ENOSPC after it.
     return TransferAll(file, const_cast<void*>(buffer), count, true, DosDiskWriteShort);
 }
 
-uint16_t FileEof(DosFile& file, bool& atEnd) {
+DosError FileEof(DosFile& file, bool& atEnd) {
     off_t position, size = SizeOf(file, position);
     atEnd = position >= size;
     return HostOutcome(size);
 }
 
-uint16_t FileClose(DosFile& file) {
+DosError FileClose(DosFile& file) {
     int result = HostClose(file.handle);
     file.handle = -1;
     // After EINTR the descriptor is gone all the same on Linux.
     return HostOutcome(result < 0 && errno == EINTR ? 0 : result);
 }
 
-uint16_t FileErase(const Text& name) {
+DosError FileErase(const Text& name) {
     HostPath target;
-    uint16_t error = FindFile(name, target, O_WRONLY);
+    DosError error = FindFile(name, target, O_WRONLY);
     return error ? error : HostOutcome(HostUnlink(target.host, 0));
 }
 
-uint16_t FileRename(const Text& from, const Text& to) {
+DosError FileRename(const Text& from, const Text& to) {
     HostPath source, destination;
-    uint16_t error = Resolve(from, source, AttributeDirectory, false);
+    DosError error = Resolve(from, source, AttributeDirectory, false);
     if (error) return error;
     error = Resolve(to, destination, AttributeDirectory, false);
-    if (error != DosFileNotFound) return error ? error : uint16_t(DosAccessDenied);
+    if (error != DosFileNotFound) return error ? error : DosAccessDenied;
     if (destination.full[0] != source.full[0]) return DosAccessDenied;
     if (source.readOnly) return DosWriteProtected;
     error = HostOutcome(HostRename(source.host, destination.host));

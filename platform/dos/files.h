@@ -1,6 +1,6 @@
 // DOS file services over the drives of the virtual machine. A file is opened
 // with a record size of 1 or 2 bytes, and positions, sizes and counts are in
-// records. Every call returns the DOS error number, 0 for success.
+// records. Every call returns the DOS error number, DosOk for success.
 #pragma once
 #include <stdint.h>
 
@@ -13,24 +13,24 @@ struct DosFile {
 };
 
 // Opens an existing file for reading and writing, at position 0.
-uint16_t FileOpen(DosFile& file, const Text& name, uint8_t recordSize);
+DosError FileOpen(DosFile& file, const Text& name, uint8_t recordSize);
 // Opens an existing file for reading only, at position 0.
-uint16_t FileOpenForReading(DosFile& file, const Text& name, uint8_t recordSize);
+DosError FileOpenForReading(DosFile& file, const Text& name, uint8_t recordSize);
 // Creates a file, or empties an existing one, open for reading and writing.
-uint16_t FileCreate(DosFile& file, const Text& name, uint8_t recordSize);
-uint16_t FileSeek(DosFile& file, int32_t record);
-uint16_t FileSize(DosFile& file, int32_t& records);
-// Reads exactly count records; fewer (or a negative count) is error 100.
-uint16_t FileRead(DosFile& file, void* buffer, int32_t count);
+DosError FileCreate(DosFile& file, const Text& name, uint8_t recordSize);
+DosError FileSeek(DosFile& file, int32_t record);
+DosError FileSize(DosFile& file, int32_t& records);
+// Reads exactly count records; fewer (or a negative count) is DosReadPastEnd.
+DosError FileRead(DosFile& file, void* buffer, int32_t count);
 // Reads up to count records and tells how many whole ones arrived. The
 // position moves on by every byte read, a last part record included, so that
 // the end-of-file test becomes true at the end of an odd-sized file.
-uint16_t FileReadSome(DosFile& file, void* buffer, int32_t count, int32_t& recordsRead);
-// Writes exactly count records; fewer, as on a full disk, is error 101.
-uint16_t FileWrite(DosFile& file, const void* buffer, int32_t count);
+DosError FileReadSome(DosFile& file, void* buffer, int32_t count, int32_t& recordsRead);
+// Writes exactly count records; fewer, as on a full disk, is DosDiskWriteShort.
+DosError FileWrite(DosFile& file, const void* buffer, int32_t count);
 // True when the byte position has reached the file's size.
-uint16_t FileEof(DosFile& file, bool& atEnd);
-uint16_t FileClose(DosFile& file);
-uint16_t FileErase(const Text& name);
-// Fails with 5 when a file of the new name exists.
-uint16_t FileRename(const Text& from, const Text& to);
+DosError FileEof(DosFile& file, bool& atEnd);
+DosError FileClose(DosFile& file);
+DosError FileErase(const Text& name);
+// Fails with DosAccessDenied when a file of the new name exists.
+DosError FileRename(const Text& from, const Text& to);

@@ -23,10 +23,11 @@ bool Join(char* path, int length, const char* name, int nameLength) {
     return true;
 }
 
-// Takes in the entry at target.host when it passes the wanted attribute (16:
-// directories too); 2 when there is none or it does not pass, 5 for a
-// symbolic link that leads out of the drive or nowhere.
-uint16_t Inspect(HostPath& target, uint8_t want) {
+// Takes in the entry at target.host when it passes the wanted attribute
+// (AttributeDirectory: directories too); DosFileNotFound when there is none
+// or it does not pass, DosAccessDenied for a symbolic link that leads out of
+// the drive or nowhere.
+DosError Inspect(HostPath& target, uint8_t want) {
     struct stat st;
     char real[PATH_MAX];
     const char* path = target.host;
@@ -36,19 +37,21 @@ uint16_t Inspect(HostPath& target, uint8_t want) {
                                 HostStat(AT_FDCWD, real, &st, AT_SYMLINK_NOFOLLOW)))
         return DosAccessDenied;
     target.mode = uint16_t(st.st_mode);
-    target.attribute = uint8_t((S_ISDIR(st.st_mode) ? AttributeDirectory : 0) | !(st.st_mode & S_IWUSR));
+    target.attribute =
+        uint8_t((S_ISDIR(st.st_mode) ? AttributeDirectory : 0) | (st.st_mode & S_IWUSR ? 0 : AttributeReadOnly));
     return target.attribute & ~want & AttributeDirectory ? DosFileNotFound : DosOk;
 }
 
 // Finds a DOS name in the host folder of the first length characters of
 // target.host, the exact spelling first, then by a scan without regard to
 // case; target.host then holds the entry's host path, or the folder and the
-// DOS name when none matches (2, or 5 when only a refused link did).
-uint16_t Lookup(HostPath& target, int length, const char* name, int nameLength, uint8_t want) {
+// DOS name when none matches (DosFileNotFound, or DosAccessDenied when only a
+// refused link did).
+DosError Lookup(HostPath& target, int length, const char* name, int nameLength, uint8_t want) {
     alignas(8) static char entries[4096];
     char* path = target.host;
     if (!Join(path, length, name, nameLength)) return DosPathNotFound;
-    uint16_t result = Inspect(target, want);
+    DosError result = Inspect(target, want);
     if (result == DosOk) return DosOk;
     path[length] = 0;
     int folder = HostOpen(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -61,7 +64,7 @@ uint16_t Lookup(HostPath& target, int length, const char* name, int nameLength, 
             if ((host[0] == '.' && !host[1 + (host[1] == '.')]) || !MatchName(name, nameLength, host) ||
                 !Join(path, length, host, int(HostLength(host))))
                 continue;
-            uint16_t error = Inspect(target, want);
+            DosError error = Inspect(target, want);
             if (error == DosOk) {
                 HostClose(folder);
                 return DosOk;
@@ -88,7 +91,7 @@ bool ValidName(const char* name, int length, bool wildcards) {
 
 }  // namespace
 
-uint16_t Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wildcards) {
+DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wildcards) {
     char* full = target.full;
     int length = ExpandFull(path, full);
     const Drive& drive = Drives[full[0] - 'A'];
@@ -107,7 +110,7 @@ uint16_t Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
         while (end < length && full[end] != '\\') ++end;
         bool last = end == length;
         if (!ValidName(full + start, end - start, last && wildcards)) return DosPathNotFound;
-        uint16_t error =
+        DosError error =
             Lookup(target, hostLength, full + start, end - start, last ? attribute : AttributeDirectory);
         target.nameEnd = end;
         if (error != DosOk && error != DosFileNotFound) return error;

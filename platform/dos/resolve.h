@@ -5,11 +5,12 @@
 #include <limits.h>
 #include <stdint.h>
 
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/text.h"
 
 struct HostPath {
-    uint8_t attribute;        // of the entry found: 16 a directory, 1 read-only; 0 when missing
+    uint8_t attribute;        // of the entry found (AttributeDirectory, AttributeReadOnly); 0 when missing
     bool readOnly;            // the drive is write-protected
     uint16_t mode;            // of the entry found, its host permissions; 0 when missing
     int nameEnd;              // the end of the last component in full; 3 at the root
@@ -20,9 +21,10 @@ struct HostPath {
 
 // Finds the entry a DOS path names. The last component may hold ? and * when
 // wildcards is set; with them, or when more than one entry matches, the first
-// entry that passes the attribute (16: directories too) is taken. Returns 2
-// when only the last component is missing, target then naming the entry to make.
-uint16_t Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wildcards);
+// entry that passes the attribute (AttributeDirectory: directories too) is
+// taken. Returns DosFileNotFound when only the last component is missing,
+// target then naming the entry to make.
+DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wildcards);
 
 // Resolves a DOS path for the program runner; false unless it leads to an
 // existing directory (directory set) or plain file on a ready drive.

@@ -8,6 +8,7 @@
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
+#include "platform/pc/keyboard.h"
 #include "platform/pc/keyboard_buffer.h"
 #include "platform/pc/ports.h"
 #include "platform/runtime.h"
@@ -77,7 +78,7 @@ void TakeKeys(bool) {
         EndWithNotice(254, nullptr, 0);
     }
     if (key >= ScriptExtended) {
-        KeyboardPush(0);
+        KeyboardPush(KeyExtendedLead);
         key -= ScriptExtended;
     }
     KeyboardPush(uint8_t(key));

@@ -3,15 +3,44 @@
 #include <stdint.h>
 
 #include "platform/cp437.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 
-// Each named key: its code, then its name and a zero; an empty entry ends
-// them. A code below 32 is a plain key code, 1 stands for Ctrl-Break, and
-// from 32 on it is the scan code of an extended key.
-const char keyNames[] =
-    "\rEnter\0\33Esc\0\tTab\0\bBksp\0GHome\0OEnd\0KLeft\0MRight\0HUp\0PDown\0IPgUp\0QPgDn\0RIns\0SDel\0"
-    ";F1\0<F2\0=F3\0>F4\0?F5\0@F6\0AF7\0BF8\0CF9\0DF10\0\x85" "F11\0\x86" "F12\0\1Break\0";
+// Each named key and what it delivers.
+struct KeyName {
+    int16_t code;
+    char name[6];
+};
+const KeyName KeyNames[] = {
+    {KeyEnter, "Enter"},
+    {KeyEsc, "Esc"},
+    {KeyTab, "Tab"},
+    {KeyBackspace, "Bksp"},
+    {ScriptExtended + ScanHome, "Home"},
+    {ScriptExtended + ScanEnd, "End"},
+    {ScriptExtended + ScanLeft, "Left"},
+    {ScriptExtended + ScanRight, "Right"},
+    {ScriptExtended + ScanUp, "Up"},
+    {ScriptExtended + ScanDown, "Down"},
+    {ScriptExtended + ScanPgUp, "PgUp"},
+    {ScriptExtended + ScanPgDn, "PgDn"},
+    {ScriptExtended + ScanIns, "Ins"},
+    {ScriptExtended + ScanDel, "Del"},
+    {ScriptExtended + ScanF1, "F1"},
+    {ScriptExtended + ScanF2, "F2"},
+    {ScriptExtended + ScanF3, "F3"},
+    {ScriptExtended + ScanF4, "F4"},
+    {ScriptExtended + ScanF5, "F5"},
+    {ScriptExtended + ScanF6, "F6"},
+    {ScriptExtended + ScanF7, "F7"},
+    {ScriptExtended + ScanF8, "F8"},
+    {ScriptExtended + ScanF9, "F9"},
+    {ScriptExtended + ScanF10, "F10"},
+    {ScriptExtended + ScanF11, "F11"},
+    {ScriptExtended + ScanF12, "F12"},
+    {ScriptBreak, "Break"},
+};
 
 // The two readers below move at past the key they read; after a malformed
 // key it may point anywhere, and NextScriptKey keeps the cursor instead.
@@ -26,15 +55,15 @@ int NamedKey(const char*& at) {
             if (code > 255) return ScriptMalformed;
         }
     } else {
-        // No name holds a "}", so a match ends right before one.
-        for (const char* known = keyNames; *known && code == -1;) {
-            int candidate = uint8_t(*known++);
-            name = at;
-            while (*known && *known == *name) ++known, ++name;
-            if (!*known && *name == '}') code = candidate == 1 ? ScriptBreak
-                                                : candidate < 32 ? candidate
-                                                                 : ScriptExtended + candidate;
-            while (*known++) {
+        // No name holds a "}", and the last of a name's six places is always
+        // its end, so a match ends right before a "}".
+        for (const KeyName& known : KeyNames) {
+            int i = 0;
+            while (known.name[i] && known.name[i] == name[i]) ++i;
+            if (!known.name[i] && name[i] == '}') {
+                code = known.code;
+                name += i;
+                break;
             }
         }
     }

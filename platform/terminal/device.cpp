@@ -34,12 +34,22 @@ constexpr unsigned long Bit(int signal) { return 1ul << (signal - 1); }
 const uint8_t Signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP,  SIGPIPE, SIGABRT, SIGSEGV,
                            SIGBUS, SIGFPE,  SIGILL,  SIGTSTP, SIGCONT, SIGWINCH};
 
+// SGR 0: the terminal's own colours, without blink; all that raw mode alone
+// needs given back.
+constexpr ControlString PlainColours = Control("\33[0m");
 // Colours, cursor shape and visibility go back before the alternate screen is
 // left, so that they hold on the normal screen too; the Linux console has no
-// alternate screen and is cleared. Both are 23 bytes; in raw mode only, SGR 0
-// alone, their first 4.
-const char Restores[2][24] = {"\33[0m\33[0 q\33[?25h\33[?1049l", "\33[0m\33[?0c\33[?25h\33[;H\33[2J"};
-constexpr int ColoursOnly = 4;
+// alternate screen and is cleared. Both begin with PlainColours, so that in
+// raw mode alone the first part of either is written.
+constexpr ControlString XtermRestore = Control("\33[0m\33[0 q\33[?25h\33[?1049l");
+constexpr ControlString LinuxRestore = Control("\33[0m\33[?0c\33[?25h\33[;H\33[2J");
+constexpr bool BeginsWithPlainColours(ControlString text) {
+    for (int i = 0; i < PlainColours.length; ++i)
+        if (text.bytes[i] != PlainColours.bytes[i]) return false;
+    return true;
+}
+static_assert(BeginsWithPlainColours(XtermRestore) && BeginsWithPlainColours(LinuxRestore));
+constexpr ControlString EnterAlternateScreen = Control("\33[?1049h");
 
 void WriteAll(const char* bytes, long count) {
     while (count > 0) {
@@ -57,7 +67,9 @@ void WriteAll(const char* bytes, long count) {
 // what the terminal shows, but that it draws in its own colours.
 void Restore() {
     if (taken) {
-        WriteAll(Restores[View.linuxConsole], taken > 2 ? sizeof Restores[0] - 1 : ColoursOnly);
+        bool linuxConsole = View.linuxConsole;
+        int whole = linuxConsole ? LinuxRestore.length : XtermRestore.length;
+        WriteAll(linuxConsole ? LinuxRestore.bytes : XtermRestore.bytes, taken > 2 ? whole : PlainColours.length);
         HostIoctl(TerminalFd(), TCSETSF, &savedModes);
     }
     taken = 0;
@@ -116,7 +128,7 @@ void TerminalWrite(const char* bytes, int count) {
 void TerminalEnterFullScreen() {
     FullScreen = 1;
     // The Linux console has no alternate screen; the first frame clears it.
-    if (!View.linuxConsole) WriteAll("\33[?1049h", 8);
+    if (!View.linuxConsole) WriteAll(EnterAlternateScreen.bytes, EnterAlternateScreen.length);
     taken = 3;
     syscall(SYS_dup2, heldStderr[1], 2);
     RedrawWanted = 1;

@@ -24,7 +24,18 @@ extern pollfd TerminalInputs[2];
 inline int TerminalFd() { return TerminalInputs[0].fd; }
 extern volatile sig_atomic_t FullScreen;    // the screen is drawn on the alternate screen
 extern volatile sig_atomic_t RedrawWanted;  // the window changed or the program was continued
+// A control string and its length, both from one literal.
+struct ControlString {
+    const char* bytes;
+    int length;
+};
+template <size_t N>
+constexpr ControlString Control(const char (&literal)[N]) {
+    return {literal, int(N - 1)};
+}
+
 void TerminalWrite(const char* bytes, int count);
+inline void TerminalWrite(ControlString text) { TerminalWrite(text.bytes, text.length); }
 void TerminalEnterFullScreen();
 // owned: take raw mode again; false: give the terminal back as it was until
 // then (the view then knows nothing of what it shows).

@@ -16,7 +16,24 @@ const uint8_t AnsiColours[16] = {0, 2, 8, 6, 32, 34, 40, 42, 21, 23, 29, 31, 53,
 
 // xterm's colours 16-255: a 6x6x6 cube, then a grey ramp from 8 to 238. The
 // first 16 are each terminal's own.
+constexpr int CubeFirst = 16, GreyRampFirst = 232;
 const uint8_t CubeLevels[6] = {0, 95, 135, 175, 215, 255};
+
+// A colour register's 6-bit component as the 8-bit level a VGA shows:
+// 0-63 scaled to 0-255, rounded.
+constexpr int VgaLevel(int sixBits) { return (sixBits * 259 + 33) >> 6; }
+
+// Component i (0 blue, 1 green, 2 red) of ANSI colour index as a VGA shows it.
+int AnsiLevel(int index, int i) { return 85 * (AnsiColours[index] >> 2 * i & 3); }
+
+// The level of all three components of a colour of xterm's grey ramp.
+constexpr int GreyRampLevel(int index) { return 8 + 10 * (index - GreyRampFirst); }
+
+// The SGR parameter of ANSI colour 0-15 for the foreground (base 38) or the
+// background (base 48): 30-37 and 90-97, or 40-47 and 100-107.
+constexpr unsigned AnsiColourParameter(unsigned base, unsigned colour) {
+    return colour < 8 ? base - 8 + colour : base + 52 + (colour - 8);
+}
 
 constexpr uint8_t ShapeHidden = 0, ShapeBlock = 1, ShapeUnderline = 3, ShapeUnknown = 0xFF;
 
@@ -40,15 +57,15 @@ uint32_t TerminalColour(int colour, ColourDepth depth) {
     const uint8_t* value = ColourRegisters[AttributeRegisters[colour]];
     int rgb[3];
     uint32_t exact = 0;
-    for (int i = 0; i < 3; ++i) exact = exact << 8 | (rgb[i] = (value[i] * 259 + 33) >> 6);
+    for (int i = 0; i < 3; ++i) exact = exact << 8 | (rgb[i] = VgaLevel(value[i]));
     if (depth == Colours24Bit) return exact;
-    int first = depth == Colours256 ? 16 : 0, best = 0, bestDistance = 1 << 30;
-    for (int index = first; index < (first ? 256 : 16); ++index) {
-        int distance = 0, cube = index - 16;
+    int first = depth == Colours256 ? CubeFirst : 0, best = 0, bestDistance = 1 << 30;
+    for (int index = first; index < (first ? 256 : CubeFirst); ++index) {
+        int distance = 0, cube = index - CubeFirst;
         for (int i = 2; i >= 0; --i) {
-            int candidate = index < 16     ? 85 * (AnsiColours[index] >> 2 * i & 3)
-                            : index >= 232 ? 10 * index - 2312
-                                           : CubeLevels[cube % 6];
+            int candidate = index < CubeFirst        ? AnsiLevel(index, i)
+                            : index >= GreyRampFirst ? GreyRampLevel(index)
+                                                     : CubeLevels[cube % 6];
             cube /= 6;
             distance += (rgb[i] - candidate) * (rgb[i] - candidate);
         }
@@ -75,7 +92,7 @@ char* Pen(char* out, TerminalView& view, unsigned pen) {
         }
         uint32_t value = pen & StreamPen ? TerminalColour(int(colour), view.depth) : view.colours[colour];
         if (view.depth == Colours16) {
-            out = Number(out, value < 8 ? base - 8 + value : base + 44 + value);
+            out = Number(out, AnsiColourParameter(base, value));
             continue;
         }
         out = PutText(Number(out, base), view.depth == Colours256 ? ";5" : ";2");

@@ -76,7 +76,7 @@ void TakeInput(int64_t until) {
                 broken = true;
                 continue;
             }
-            if (key >= KeyExtended) KeyboardPush(0);
+            if (key >= KeyExtended) KeyboardPush(KeyExtendedLead);
             if (key >= 0) KeyboardPush(uint8_t(key));
         }
         memmove(input, input + used, size_t(inputLength - used));
@@ -181,7 +181,7 @@ void Changed() {
 // line, so that what comes next (another program, a notice) stands on its own.
 void GiveUp() {
     TerminalOwn(false);
-    if (streamLineOpen) TerminalWrite("\r\n", 2);
+    if (streamLineOpen) TerminalWrite(Control("\r\n"));
     streamLineOpen = false;
 }
 

@@ -1,18 +1,21 @@
-#include "platform/cp437.h"
 #include "platform/terminal/keys.h"
+
+#include "platform/cp437.h"
 
 namespace {
 
 // Scan codes of the keys that CSI n ~ names: Home, Ins, Del, End, PgUp, PgDn,
 // Home and End again (rxvt), F1-F5 (11-15; PuTTY sends 11-14), F6-F12.
-const uint8_t TildeKeys[25] = {0,  71, 82, 83, 79, 73, 81, 71, 79, 0,  0,  59, 60,
-                               61, 62, 63, 0,  64, 65, 66, 67, 68, 0,  133, 134};
+const uint8_t TildeKeys[25] = {0,      ScanHome, ScanIns, ScanDel, ScanEnd, ScanPgUp, ScanPgDn, ScanHome, ScanEnd,
+                               0,      0,        ScanF1,  ScanF2,  ScanF3,  ScanF4,   ScanF5,   0,        ScanF6,
+                               ScanF7, ScanF8,   ScanF9,  ScanF10, 0,       ScanF11,  ScanF12};
 // The keys that a final letter names: from A to S after CSI or SS3 (the
 // arrows, End, Home, F1-F4), then from A to E after the Linux console's
 // CSI [ (F1-F5).
 constexpr unsigned LinuxLetters = 19;
-const uint8_t LetterKeys[24] = {72, 80, 77, 75, 0,  79, 0,  71, 0,  0,  0,  0,
-                                0,  0,  0,  59, 60, 61, 62, 59, 60, 61, 62, 63};
+const uint8_t LetterKeys[24] = {ScanUp, ScanDown, ScanRight, ScanLeft, 0,      ScanEnd, 0,      ScanHome,
+                                0,      0,        0,         0,        0,      0,       0,      ScanF1,
+                                ScanF2, ScanF3,   ScanF4,    ScanF1,   ScanF2, ScanF3,  ScanF4, ScanF5};
 // xterm's modifier m: m - 1 holds Shift in bit 0, Alt in bit 1, Ctrl in bit
 // 2. The BIOS lets Alt win over Ctrl and Ctrl over Shift; by bits, which of
 // Shift (1), Ctrl (2) and Alt (3) counts.
@@ -22,6 +25,8 @@ const uint8_t Steps[8] = {0, 1, 3, 3, 2, 2, 3, 3};
 // cancel it.
 constexpr unsigned StringStarts = 1 << 0 | 1 << ('X' - 'P') | 1 << (']' - 'P') | 1 << ('^' - 'P') | 1 << ('_' - 'P');
 constexpr unsigned StringEnds = 1 << 7 | 1 << 0x18 | 1 << 0x1A;
+// What most terminals send for the Backspace key.
+constexpr unsigned AsciiDel = 0x7F;
 
 // The key at the start of bytes as DecodeKey reads it, but 0 where the bytes
 // end inside a key.
@@ -44,13 +49,13 @@ int Decode(const uint8_t* bytes, const uint8_t* end, int& key) {
         if (code > 0) key = code;
         return int(at - bytes);
     }
-    if (c != 27) {
-        // Ctrl-Space sends 0: DOS knows it as Ctrl-2, 0 and scan code 3.
-        key = c == 3 ? KeyBreak : c == 127 ? 8 : c == 0 ? KeyExtended | 3 : int(c);
+    if (c != KeyEsc) {
+        // Ctrl-Space sends 0: DOS knows it as Ctrl-2, an extended key.
+        key = c == KeyCtrlC ? KeyBreak : c == AsciiDel ? KeyBackspace : c == 0 ? KeyExtended | ScanCtrlAt : int(c);
         return 1;
     }
     if (at == end) {
-        key = 27;
+        key = KeyEsc;
         return 0;
     }
     c = *at++;
@@ -58,14 +63,14 @@ int Decode(const uint8_t* bytes, const uint8_t* end, int& key) {
     if (c - 'P' < 16 && StringStarts >> (c - 'P') & 1) {
         for (; at < end; ++at) {
             if (*at < 32 && StringEnds >> *at & 1) return int(at + 1 - bytes);
-            if (*at == 27) return at + 1 == end ? 0 : int(at - bytes) + (at[1] == '\\') * 2;
+            if (*at == KeyEsc) return at + 1 == end ? 0 : int(at - bytes) + (at[1] == '\\') * 2;
         }
         return 0;
     }
     if (c != '[' && c != 'O') {
         // Esc before another Esc was pressed on its own; before any other key
         // it is Alt, and the key alone follows.
-        if (c == 27) key = 27;
+        if (c == KeyEsc) key = KeyEsc;
         return 1;
     }
     bool ss3 = c == 'O';
@@ -105,10 +110,12 @@ int Decode(const uint8_t* bytes, const uint8_t* end, int& key) {
         scan = LetterKeys[c - 'A' + letters];
     }
     if (scan) {
-        // DOS has codes of their own for the modified F-keys only.
+        // DOS has codes of their own for the modified F-keys only: F1-F10
+        // have ten a modifier from Shift-F1 on, F11 and F12 two from Shift-F11 on.
         unsigned step = modifier < 2 ? 0 : Steps[(modifier - 1) & 7];
-        if (scan >= 59 && scan <= 68 && step) scan += 15 + 10 * step;  // 84-93, 94-103, 104-113
-        if (scan >= 133) scan += 2 * step;                                // 135-140
+        if (scan >= ScanF1 && scan <= ScanF10 && step)
+            scan += ScanShiftF1 - ScanF1 + (step - 1) * (ScanCtrlF1 - ScanShiftF1);
+        if (scan >= ScanF11) scan += step * (ScanShiftF11 - ScanF11);
         key = int(KeyExtended | scan);
     }
     return int(at - bytes);

@@ -3,6 +3,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/pc/keyboard.h"
+
 // Reads the key at the start of bytes: stores what it delivers in key and
 // returns the bytes it took, or 0 when they end inside a key and more may
 // come. With complete, no more comes: a lone Esc is the Esc key, and a

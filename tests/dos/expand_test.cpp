@@ -24,8 +24,8 @@ protected:
         std::string setting = "C=" + (base / "C").string() + ",D=" + (base / "D").string();
         ASSERT_TRUE(StartDrives(setting.c_str(), (base / "C/WORK/SUB").c_str()));
         // D keeps \TOOLS as its current directory while C is current again.
-        ASSERT_EQ(ChangeDir(T("D:\\TOOLS")), 0);
-        ASSERT_EQ(ChangeDir(T("C:")), 0);
+        ASSERT_EQ(ChangeDir(T("D:\\TOOLS")), DosOk);
+        ASSERT_EQ(ChangeDir(T("C:")), DosOk);
     }
 };
 

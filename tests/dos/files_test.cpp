@@ -37,16 +37,16 @@ TEST_P(ReadSome, TellsWholeRecordsAndMovesPastEveryByte) {
     for (int i = 0; i < c.fileBytes; ++i) bytes += char('a' + i);
     WriteHostFile(base / "DATA.BIN", bytes);
     DosFile file;
-    ASSERT_EQ(FileOpen(file, T("DATA.BIN"), c.recordSize), 0);
+    ASSERT_EQ(FileOpen(file, T("DATA.BIN"), c.recordSize), DosOk);
     char buffer[64] = {};
     int32_t records = -1;
     bool atEnd = false;
-    ASSERT_EQ(FileReadSome(file, buffer, c.count, records), 0);
+    ASSERT_EQ(FileReadSome(file, buffer, c.count, records), DosOk);
     EXPECT_EQ(records, c.expectedRecords);
-    ASSERT_EQ(FileEof(file, atEnd), 0);
+    ASSERT_EQ(FileEof(file, atEnd), DosOk);
     EXPECT_EQ(atEnd, c.expectedAtEnd);
     EXPECT_EQ(std::string(buffer, records * c.recordSize), bytes.substr(0, records * c.recordSize));
-    EXPECT_EQ(FileClose(file), 0);
+    EXPECT_EQ(FileClose(file), DosOk);
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, ReadSome,
@@ -61,68 +61,68 @@ INSTANTIATE_TEST_SUITE_P(Records, ReadSome,
 TEST_F(Files, CountsPositionsAndSizesInRecords) {
     WriteHostFile(base / "ODD.DAT", "ABCDE");
     DosFile file;
-    ASSERT_EQ(FileOpen(file, T("odd.dat"), 2), 0);
+    ASSERT_EQ(FileOpen(file, T("odd.dat"), 2), DosOk);
     int32_t size = 0;
-    ASSERT_EQ(FileSize(file, size), 0);
+    ASSERT_EQ(FileSize(file, size), DosOk);
     EXPECT_EQ(size, 2);
     char buffer[4] = {};
-    ASSERT_EQ(FileSeek(file, 1), 0);
-    ASSERT_EQ(FileRead(file, buffer, 1), 0);
+    ASSERT_EQ(FileSeek(file, 1), DosOk);
+    ASSERT_EQ(FileRead(file, buffer, 1), DosOk);
     EXPECT_EQ(std::string(buffer, 2), "CD");
     bool atEnd = true;
-    ASSERT_EQ(FileEof(file, atEnd), 0);
+    ASSERT_EQ(FileEof(file, atEnd), DosOk);
     EXPECT_FALSE(atEnd);
     // The last record is half there: a failed read, which still takes the byte.
-    EXPECT_EQ(FileRead(file, buffer, 1), 100);
-    ASSERT_EQ(FileEof(file, atEnd), 0);
+    EXPECT_EQ(FileRead(file, buffer, 1), DosReadPastEnd);
+    ASSERT_EQ(FileEof(file, atEnd), DosOk);
     EXPECT_TRUE(atEnd);
-    ASSERT_EQ(FileSeek(file, 0), 0);
-    ASSERT_EQ(FileWrite(file, "xyzw", 2), 0);
-    ASSERT_EQ(FileClose(file), 0);
+    ASSERT_EQ(FileSeek(file, 0), DosOk);
+    ASSERT_EQ(FileWrite(file, "xyzw", 2), DosOk);
+    ASSERT_EQ(FileClose(file), DosOk);
     EXPECT_EQ(ReadHostFile(base / "ODD.DAT"), "xyzwE");
 }
 
 TEST_F(Files, SizeAndEndTestLeaveThePosition) {
     WriteHostFile(base / "DATA.BIN", "ABCDEF");
     DosFile file;
-    ASSERT_EQ(FileOpen(file, T("DATA.BIN"), 1), 0);
+    ASSERT_EQ(FileOpen(file, T("DATA.BIN"), 1), DosOk);
     char buffer[2];
-    ASSERT_EQ(FileRead(file, buffer, 2), 0);
+    ASSERT_EQ(FileRead(file, buffer, 2), DosOk);
     int32_t size = 0;
     bool atEnd = true;
-    ASSERT_EQ(FileSize(file, size), 0);
-    ASSERT_EQ(FileEof(file, atEnd), 0);
+    ASSERT_EQ(FileSize(file, size), DosOk);
+    ASSERT_EQ(FileEof(file, atEnd), DosOk);
     EXPECT_EQ(size, 6);
     EXPECT_FALSE(atEnd);
-    ASSERT_EQ(FileRead(file, buffer, 2), 0);
+    ASSERT_EQ(FileRead(file, buffer, 2), DosOk);
     EXPECT_EQ(std::string(buffer, 2), "CD");
-    EXPECT_EQ(FileClose(file), 0);
+    EXPECT_EQ(FileClose(file), DosOk);
 }
 
 TEST_F(Files, CreateEmptiesAnExistingFile) {
     WriteHostFile(base / "OLD.DAT", "previous contents");
     DosFile file;
-    ASSERT_EQ(FileCreate(file, T("OLD.DAT"), 1), 0);
+    ASSERT_EQ(FileCreate(file, T("OLD.DAT"), 1), DosOk);
     int32_t size = -1;
-    ASSERT_EQ(FileSize(file, size), 0);
+    ASSERT_EQ(FileSize(file, size), DosOk);
     EXPECT_EQ(size, 0);
-    ASSERT_EQ(FileWrite(file, "new", 3), 0);
-    ASSERT_EQ(FileClose(file), 0);
+    ASSERT_EQ(FileWrite(file, "new", 3), DosOk);
+    ASSERT_EQ(FileClose(file), DosOk);
     EXPECT_EQ(ReadHostFile(base / "OLD.DAT"), "new");
 }
 
 struct KindCase {
     const char* name;
-    std::function<uint16_t()> operation;
+    std::function<DosError()> operation;
     const char* hostName;
     bool executable;
 };
 
 class Kinds : public Files, public testing::WithParamInterface<KindCase> {};
 
-uint16_t Create(const char* name) {
+DosError Create(const char* name) {
     DosFile file;
-    uint16_t error = FileCreate(file, T(name), 1);
+    DosError error = FileCreate(file, T(name), 1);
     if (!error) error = FileClose(file);
     return error;
 }
@@ -132,7 +132,7 @@ TEST_P(Kinds, ProgramsBecomeExecutable) {
     chmod((base / "OLD.EXE").c_str(), 0644);
     WriteHostFile(base / "PLAIN.TXT", "plain");
     chmod((base / "PLAIN.TXT").c_str(), 0644);
-    ASSERT_EQ(GetParam().operation(), 0);
+    ASSERT_EQ(GetParam().operation(), DosOk);
     EXPECT_EQ(IsExecutable(base / GetParam().hostName), GetParam().executable);
 }
 

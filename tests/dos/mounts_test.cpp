@@ -36,14 +36,14 @@ TEST(Mounts, FullDiskIsAShortWrite) {
     std::string setting = "C=" + base.path.string() + ",S=" + disk.folder.string();
     ASSERT_TRUE(StartDrives(setting.c_str(), base.path.c_str()));
     DosFile file;
-    ASSERT_EQ(FileCreate(file, T("S:\\BIG.DAT"), 1), 0);
+    ASSERT_EQ(FileCreate(file, T("S:\\BIG.DAT"), 1), DosOk);
     static char block[4096];
-    uint16_t error = 0;
+    DosError error = DosOk;
     int written = 0;
-    while (written < 64 && (error = FileWrite(file, block, sizeof block)) == 0) ++written;
-    EXPECT_EQ(error, 101);
+    while (written < 64 && (error = FileWrite(file, block, sizeof block)) == DosOk) ++written;
+    EXPECT_EQ(error, DosDiskWriteShort);
     EXPECT_LT(written, 64) << "the disk never filled up";
-    EXPECT_EQ(FileClose(file), 0);
+    EXPECT_EQ(FileClose(file), DosOk);
     EXPECT_LT(fs::file_size(disk.folder / "BIG.DAT"), 64u * sizeof block);
 }
 
@@ -54,8 +54,8 @@ TEST(Mounts, ReadOnlyFileSystemIsWriteProtected) {
     std::string setting = "C=" + base.path.string() + ",W=" + disk.folder.string();
     ASSERT_TRUE(StartDrives(setting.c_str(), base.path.c_str()));
     DosFile file;
-    EXPECT_EQ(FileCreate(file, T("W:\\NEW.TXT"), 1), 150);
-    EXPECT_EQ(MakeDir(T("W:\\NEW")), 150);
+    EXPECT_EQ(FileCreate(file, T("W:\\NEW.TXT"), 1), DosWriteProtected);
+    EXPECT_EQ(MakeDir(T("W:\\NEW")), DosWriteProtected);
 }
 
 }  // namespace

@@ -31,16 +31,16 @@ std::string ReadDos(const std::string& name) {
     return std::string(buffer, size);
 }
 
-uint16_t OpenRead(const std::string& name) {
+DosError OpenRead(const std::string& name) {
     DosFile file;
-    uint16_t error = FileOpenForReading(file, T(name), 1);
+    DosError error = FileOpenForReading(file, T(name), 1);
     if (!error) error = FileClose(file);
     return error;
 }
 
-uint16_t Create(const std::string& name) {
+DosError Create(const std::string& name) {
     DosFile file;
-    uint16_t error = FileCreate(file, T(name), 1);
+    DosError error = FileCreate(file, T(name), 1);
     if (!error) error = FileClose(file);
     return error;
 }
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CreateCase {
     const char* name;
-    std::function<uint16_t()> operation;
+    std::function<DosError()> operation;
     std::string expectedNames;
 };
 
@@ -96,7 +96,7 @@ class Creating : public Names, public testing::WithParamInterface<CreateCase> {}
 TEST_P(Creating, SpellsNewNamesInUpperCase) {
     Start();
     WriteHostFile(work / "old.txt", "old");
-    ASSERT_EQ(GetParam().operation(), 0);
+    ASSERT_EQ(GetParam().operation(), DosOk);
     EXPECT_EQ(HostNames(work), GetParam().expectedNames);
 }
 
@@ -114,7 +114,7 @@ struct FindCase {
     const char* name;
     std::string pattern;
     uint8_t attribute;
-    uint16_t expectedError;
+    DosError expectedError;
     uint8_t expectedFound;
 };
 
@@ -129,60 +129,62 @@ TEST_P(Finding, MatchesNamesAndAttributes) {
     WriteHostFile(work / "NOEXT", "");
     uint8_t found = 0xEE;
     EXPECT_EQ(FindFirst(T(GetParam().pattern), GetParam().attribute, found), GetParam().expectedError);
-    if (GetParam().expectedError == 0) EXPECT_EQ(found, GetParam().expectedFound);
+    if (GetParam().expectedError == DosOk) EXPECT_EQ(found, GetParam().expectedFound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, Finding,
-                         testing::Values(FindCase{"PlainFile", "FILE.TXT", 16, 0, 0},
-                                         FindCase{"ReadOnlyFile", "RO.TXT", 16, 0, 1},
-                                         FindCase{"Directory", "dir", 16, 0, 16},
-                                         FindCase{"PlainFilesOnlyWithoutDirAttribute", "D*.*", 0, 18, 0},
-                                         FindCase{"StarInExtension", "F*.T*", 0, 0, 0},
-                                         FindCase{"QuestionMarks", "?IL?.TXT", 0, 0, 0},
-                                         FindCase{"QuestionMarksPastTheEnd", "FILE????.TXT", 0, 0, 0},
-                                         FindCase{"StarAloneWantsNoExtension", "F*", 16, 18, 0},
-                                         FindCase{"StarAloneFindsNameWithout", "NO*", 16, 0, 0},
-                                         FindCase{"BareDriveIsCurrentDir", "C:", 16, 0, 16},
-                                         FindCase{"DriveRoot", "C:\\", 16, 0, 16},
-                                         FindCase{"RootOfTheCurrentDrive", "\\", 16, 0, 16},
-                                         FindCase{"DriveRootIsNoPlainFile", "C:\\", 0, 18, 0},
-                                         FindCase{"TrailingBackslashOnFile", "FILE.TXT\\", 16, 3, 0}),
-                         [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Names, Finding,
+    testing::Values(
+        FindCase{"PlainFile", "FILE.TXT", AttributeDirectory, DosOk, 0},
+        FindCase{"ReadOnlyFile", "RO.TXT", AttributeDirectory, DosOk, AttributeReadOnly},
+        FindCase{"Directory", "dir", AttributeDirectory, DosOk, AttributeDirectory},
+        FindCase{"PlainFilesOnlyWithoutDirAttribute", "D*.*", 0, DosNoMoreFiles, 0},
+        FindCase{"StarInExtension", "F*.T*", 0, DosOk, 0},
+        FindCase{"QuestionMarks", "?IL?.TXT", 0, DosOk, 0},
+        FindCase{"QuestionMarksPastTheEnd", "FILE????.TXT", 0, DosOk, 0},
+        FindCase{"StarAloneWantsNoExtension", "F*", AttributeDirectory, DosNoMoreFiles, 0},
+        FindCase{"StarAloneFindsNameWithout", "NO*", AttributeDirectory, DosOk, 0},
+        FindCase{"BareDriveIsCurrentDir", "C:", AttributeDirectory, DosOk, AttributeDirectory},
+        FindCase{"DriveRoot", "C:\\", AttributeDirectory, DosOk, AttributeDirectory},
+        FindCase{"RootOfTheCurrentDrive", "\\", AttributeDirectory, DosOk, AttributeDirectory},
+        FindCase{"DriveRootIsNoPlainFile", "C:\\", 0, DosNoMoreFiles, 0},
+        FindCase{"TrailingBackslashOnFile", "FILE.TXT\\", AttributeDirectory, DosPathNotFound, 0}),
+    [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Names, EveryDriveKeepsItsOwnCurrentDirectory) {
     fs::create_directories(base / "D/TOOLS/BIN");
     Start(",D=" + (base / "D").string());
     EXPECT_EQ(CurrentDir(), "C:\\WORK");
-    ASSERT_EQ(ChangeDir(T("d:\\tools")), 0);
+    ASSERT_EQ(ChangeDir(T("d:\\tools")), DosOk);
     EXPECT_EQ(CurrentDir(), "D:\\TOOLS");
-    ASSERT_EQ(ChangeDir(T("BIN")), 0);
+    ASSERT_EQ(ChangeDir(T("BIN")), DosOk);
     EXPECT_EQ(CurrentDir(), "D:\\TOOLS\\BIN");
-    ASSERT_EQ(ChangeDir(T("C:")), 0);
+    ASSERT_EQ(ChangeDir(T("C:")), DosOk);
     EXPECT_EQ(CurrentDir(), "C:\\WORK");
-    EXPECT_EQ(ChangeDir(T("D:\\NOPE")), 3);
+    EXPECT_EQ(ChangeDir(T("D:\\NOPE")), DosPathNotFound);
     EXPECT_EQ(CurrentDir(), "C:\\WORK") << "a failed change moved the current drive";
     // A path on another drive without a backslash starts in that drive's directory.
-    ASSERT_EQ(Create("D:X.TXT"), 0);
+    ASSERT_EQ(Create("D:X.TXT"), DosOk);
     EXPECT_TRUE(fs::exists(base / "D/TOOLS/BIN/X.TXT"));
-    ASSERT_EQ(ChangeDir(T("D:\\")), 0);
+    ASSERT_EQ(ChangeDir(T("D:\\")), DosOk);
     EXPECT_EQ(CurrentDir(), "D:\\");
 }
 
 TEST_F(Names, DotDotStopsAtTheDriveRoot) {
     Start();
     WriteHostFile(base / "OUTSIDE.TXT", "outside");
-    ASSERT_EQ(ChangeDir(T("..\\..\\..")), 0);
+    ASSERT_EQ(ChangeDir(T("..\\..\\..")), DosOk);
     EXPECT_EQ(CurrentDir(), "C:\\");
-    EXPECT_EQ(OpenRead("..\\OUTSIDE.TXT"), 2);
-    ASSERT_EQ(Create("WORK\\..\\..\\..\\ESCAPE.TXT"), 0);
+    EXPECT_EQ(OpenRead("..\\OUTSIDE.TXT"), DosFileNotFound);
+    ASSERT_EQ(Create("WORK\\..\\..\\..\\ESCAPE.TXT"), DosOk);
     EXPECT_TRUE(fs::exists(base / "C/ESCAPE.TXT"));
     EXPECT_FALSE(fs::exists(base / "ESCAPE.TXT"));
 }
 
 struct LinkCase {
     const char* name;
-    std::function<uint16_t()> operation;
-    uint16_t expected;
+    std::function<DosError()> operation;
+    DosError expected;
 };
 
 class Links : public Names, public testing::WithParamInterface<LinkCase> {};
@@ -207,19 +209,19 @@ TEST_P(Links, NeverLeadOutOfTheDrive) {
 INSTANTIATE_TEST_SUITE_P(
     Names, Links,
     testing::Values(
-        LinkCase{"OpenThroughDirLink", [] { return OpenRead("OUT\\SECRET.TXT"); }, 5},
-        LinkCase{"OpenFileLink", [] { return OpenRead("LEAK.TXT"); }, 5},
-        LinkCase{"CreateThroughDirLink", [] { return Create("OUT\\NEW.TXT"); }, 5},
-        LinkCase{"LowerCaseDirLink", [] { return Create("OUT2\\NEW.TXT"); }, 5},
-        LinkCase{"CreateOverFileLink", [] { return Create("LEAK.TXT"); }, 5},
-        LinkCase{"EraseFileLink", [] { return FileErase(T("LEAK.TXT")); }, 5},
-        LinkCase{"ChangeIntoDirLink", [] { return ChangeDir(T("OUT")); }, 5},
+        LinkCase{"OpenThroughDirLink", [] { return OpenRead("OUT\\SECRET.TXT"); }, DosAccessDenied},
+        LinkCase{"OpenFileLink", [] { return OpenRead("LEAK.TXT"); }, DosAccessDenied},
+        LinkCase{"CreateThroughDirLink", [] { return Create("OUT\\NEW.TXT"); }, DosAccessDenied},
+        LinkCase{"LowerCaseDirLink", [] { return Create("OUT2\\NEW.TXT"); }, DosAccessDenied},
+        LinkCase{"CreateOverFileLink", [] { return Create("LEAK.TXT"); }, DosAccessDenied},
+        LinkCase{"EraseFileLink", [] { return FileErase(T("LEAK.TXT")); }, DosAccessDenied},
+        LinkCase{"ChangeIntoDirLink", [] { return ChangeDir(T("OUT")); }, DosAccessDenied},
         LinkCase{"FindDirLink", [] {
                      uint8_t found;
-                     return FindFirst(T("OUT"), 16, found);
-                 }, 5},
-        LinkCase{"CreateOverDanglingLink", [] { return Create("GONE.TXT"); }, 5},
-        LinkCase{"LinkInsideTheDrive", [] { return OpenRead("IN\\FILE.TXT"); }, 0}),
+                     return FindFirst(T("OUT"), AttributeDirectory, found);
+                 }, DosAccessDenied},
+        LinkCase{"CreateOverDanglingLink", [] { return Create("GONE.TXT"); }, DosAccessDenied},
+        LinkCase{"LinkInsideTheDrive", [] { return OpenRead("IN\\FILE.TXT"); }, DosOk}),
     [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 struct StartCase {

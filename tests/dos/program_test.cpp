@@ -42,7 +42,7 @@ TEST_F(Program, RunsInTheCurrentDirectoryWithTheEnvironment) {
                   "#!/bin/sh\n{ pwd; echo \"$MOX_DOS_TEST\"; echo $#; } > RAN.TXT\nexit 3\n");
     chmod((base / "C/WORK/DOCS/info.exe").c_str(), 0755);
     setenv("MOX_DOS_TEST", "passed on", 1);
-    ASSERT_EQ(ChangeDir(T("DOCS")), 0);
+    ASSERT_EQ(ChangeDir(T("DOCS")), DosOk);
     RunProgram(T("C:\\WORK\\DOCS\\INFO.EXE"), T(""));
     unsetenv("MOX_DOS_TEST");
     EXPECT_EQ(ReadHostFile(base / "C/WORK/DOCS/RAN.TXT"), (base / "C/WORK/DOCS").string() + "\npassed on\n0\n");

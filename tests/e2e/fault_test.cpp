@@ -11,6 +11,8 @@
 #include <regex>
 
 #include "harness.h"
+#include "platform/dos/errors.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ TEST_F(Faults, AFullDiskDuringTheSeparationEndsWithDiskFull) {
     SmallDisk disk("size=64k");
     if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small file system";
     RunResult r = RunInstaller({installer, disk.dir, "", "C=" + root.string() + ",D=" + disk.dir.string(), {}});
-    EXPECT_TRUE(IsReport(r, 101)) << r.out;
+    EXPECT_TRUE(IsReport(r, DosDiskWriteShort)) << r.out;
     EXPECT_TRUE(fs::exists(disk.dir / "TEMPINST.MOX")) << "nothing is cleaned up";
 }
 
@@ -67,7 +69,7 @@ TEST_F(Faults, AFullDiskDuringTheExtractionEndsWithDiskFullAndKeepsWhatWasWritte
     if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small file system";
     RunResult r = RunInstaller(
         {installer, work, "D:\\{Enter}{Enter}{Enter}", "C=" + root.string() + ",D=" + disk.dir.string(), {}});
-    EXPECT_TRUE(IsReport(r, 101)) << r.out;
+    EXPECT_TRUE(IsReport(r, DosDiskWriteShort)) << r.out;
     EXPECT_TRUE(fs::exists(work / "TEMPINST.MOX"));
     EXPECT_EQ(ReadFile(disk.dir / "A.DAT"), ReadFile(root / "src-A.DAT"));
 }
@@ -77,7 +79,7 @@ TEST_F(Faults, ANotReadyOrWriteProtectedDestinationBringsTheFieldBack) {
     for (std::string drives : {",N=" + (root / "MISSING").string(), ",N=" + media.string() + ":ro"}) {
         RunResult r = RunInstaller({installer, work, "N:\\GAME{Enter}{Esc}", "C=" + root.string() + drives, {}});
         EXPECT_EQ(r.exitCode, 0) << drives << r.out;
-        EXPECT_EQ(r.snapshots.at(r.snapshots.size() - 2).Text(37, 8, 7), "N:\\GAME") << drives;
+        EXPECT_EQ(r.snapshots.at(r.snapshots.size() - 2).Text(FieldColumn, FieldRow, 7), "N:\\GAME") << drives;
         EXPECT_FALSE(fs::exists(work / "TEMPINST.MOX"));
     }
     EXPECT_TRUE(fs::is_empty(media));
@@ -86,7 +88,7 @@ TEST_F(Faults, ANotReadyOrWriteProtectedDestinationBringsTheFieldBack) {
 
 TEST_F(Faults, AStartDirectoryOnAWriteProtectedDriveEndsWithWriteProtected) {
     RunResult r = RunInstaller({installer, work, "", "C=" + root.string() + ":ro", {}});
-    EXPECT_TRUE(IsReport(r, 150)) << r.out;
+    EXPECT_TRUE(IsReport(r, DosWriteProtected)) << r.out;
     EXPECT_FALSE(fs::exists(work / "TEMPINST.MOX"));
 }
 
@@ -121,7 +123,7 @@ TEST_F(Faults, AReadOnlyTempArchiveIsNotReplaced) {
     WriteFile(work / "TEMPINST.MOX", "keep me");
     chmod((work / "TEMPINST.MOX").c_str(), 0444);
     RunResult r = RunInstaller({installer, work, "", "", root});
-    EXPECT_TRUE(IsReport(r, 5)) << r.out;
+    EXPECT_TRUE(IsReport(r, DosAccessDenied)) << r.out;
     EXPECT_EQ(ReadFile(work / "TEMPINST.MOX"), "keep me");
 }
 

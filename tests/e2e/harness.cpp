@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "art/reserved_cells.h"
+#include "platform/pc/console.h"
 
 std::string Snapshot::Text(int column, int row, int length) const {
     std::string text;
@@ -177,12 +178,12 @@ std::string StandardPalette() {
 
 std::string TestPicture() {
     std::string picture(4000, '\0');
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             std::uint8_t character = std::uint8_t('a' + (column + row) % 26), attribute = std::uint8_t(1 + row % 7);
             ReservedCellAt(column, row, character, attribute);
-            picture[((row - 1) * 80 + column - 1) * 2] = char(character);
-            picture[((row - 1) * 80 + column - 1) * 2 + 1] = char(attribute);
+            picture[((row - 1) * ScreenColumns + column - 1) * 2] = char(character);
+            picture[((row - 1) * ScreenColumns + column - 1) * 2 + 1] = char(attribute);
         }
     return picture;
 }

@@ -10,6 +10,8 @@
 
 #include "harness.h"
 #include "package/package_block.h"
+#include "platform/pc/console.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -100,8 +102,8 @@ TEST(Installer, EscAtTheFirstPromptErasesTheTempArchiveAndLeavesAClearedScreen) 
     EXPECT_EQ(Listing(m.root), before);
     const Snapshot& end = r.Last();
     EXPECT_EQ(end.event, "exit");
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             ASSERT_EQ(end.Char(column, row), ' ');
             ASSERT_EQ(end.Attr(column, row), 15);
         }
@@ -175,7 +177,7 @@ TEST(Installer, AFullRunWritesEveryEntryWhereTheManifestPutsIt) {
     // The final snapshot: the screen cleared in blinking light red on black.
     const Snapshot& end = r.Last();
     EXPECT_EQ(end.Attr(1, 1), 140);
-    EXPECT_EQ(end.Attr(80, 25), 140);
+    EXPECT_EQ(end.Attr(ScreenColumns, ScreenRows), 140);
     EXPECT_EQ(end.cursorColumn, 1);
     EXPECT_EQ(end.cursorRow, 1);
     EXPECT_EQ(end.cursorStart, 6);
@@ -245,7 +247,8 @@ TEST(Installer, ADestinationThatNamesAPlainFileOrAWildcardBringsTheFieldBack) {
         EXPECT_EQ(r.exitCode, 0) << typed << r.out;
         ASSERT_GE(r.snapshots.size(), 2u);
         const Snapshot& again = r.snapshots[r.snapshots.size() - 2];
-        EXPECT_EQ(again.Text(37, 8, int(typed.size())), typed) << "the expanded path is shown for correction";
+        EXPECT_EQ(again.Text(FieldColumn, FieldRow, int(typed.size())), typed)
+            << "the expanded path is shown for correction";
         EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX"));
     }
 }
@@ -256,7 +259,7 @@ TEST(Installer, AMissingParentBringsTheFieldBackWithTheExpandedPath) {
     RunResult r = m.Run("new\\sub{Enter}{Esc}");
     EXPECT_EQ(r.exitCode, 0);
     const Snapshot& again = r.snapshots[r.snapshots.size() - 2];
-    EXPECT_EQ(again.Text(37, 8, 16), "C:\\WORK\\NEW\\SUB" + std::string(1, char(176)));
+    EXPECT_EQ(again.Text(FieldColumn, FieldRow, 16), "C:\\WORK\\NEW\\SUB" + std::string(1, FieldFill));
     EXPECT_FALSE(fs::exists(m.root / "WORK" / "NEW"));
 }
 
@@ -268,7 +271,7 @@ TEST(Installer, AWriteProtectedDestinationBringsTheFieldBack) {
                                 "C=" + m.root.string() + ",E=" + media.string() + ":ro", {}});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(fs::is_empty(media));
-    EXPECT_EQ(r.snapshots[r.snapshots.size() - 2].Text(37, 8, 6), "E:\\NEW");
+    EXPECT_EQ(r.snapshots[r.snapshots.size() - 2].Text(FieldColumn, FieldRow, 6), "E:\\NEW");
     fs::remove_all(media);
 }
 

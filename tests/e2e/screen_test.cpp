@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "harness.h"
+#include "platform/pc/console.h"
+#include "screen/layout.h"
 
 namespace {
 
@@ -34,15 +36,15 @@ struct ScreenRun : ::testing::Test {
 
     RunResult Run(const std::string& keys) { return RunInstaller({installer, work, keys, "", root}); }
     std::uint8_t PictureChar(int column, int row) const {
-        return std::uint8_t(pictureBytes[((row - 1) * 80 + column - 1) * 2]);
+        return std::uint8_t(pictureBytes[((row - 1) * ScreenColumns + column - 1) * 2]);
     }
     std::uint8_t PictureAttr(int column, int row) const {
-        return std::uint8_t(pictureBytes[((row - 1) * 80 + column - 1) * 2 + 1]);
+        return std::uint8_t(pictureBytes[((row - 1) * ScreenColumns + column - 1) * 2 + 1]);
     }
     // Every cell not in changed holds the picture's character and attribute.
     void ExpectPictureBut(const Snapshot& shot, const std::set<std::pair<int, int>>& changed) const {
-        for (int row = 1; row <= 25; ++row)
-            for (int column = 1; column <= 80; ++column) {
+        for (int row = 1; row <= ScreenRows; ++row)
+            for (int column = 1; column <= ScreenColumns; ++column) {
                 if (changed.count({column, row})) continue;
                 ASSERT_EQ(shot.Char(column, row), PictureChar(column, row)) << column << "," << row;
                 ASSERT_EQ(shot.Attr(column, row), PictureAttr(column, row)) << column << "," << row;
@@ -60,20 +62,21 @@ TEST_F(ScreenRun, TheFirstPromptShowsThePictureTheLabelAndTheEmptyField) {
     ASSERT_GE(r.snapshots.size(), 2u);
     const Snapshot& prompt = r.snapshots[0];
     EXPECT_EQ(prompt.event, "read-key");
-    auto changed = Cells(37, 79, 8);
-    changed.merge(Cells(38, 48, 7));
-    changed.insert({40, 10});
+    const int fieldEnd = FieldColumn + FieldWidth - 1, labelEnd = PromptColumn + 10;
+    auto changed = Cells(FieldColumn, fieldEnd, FieldRow);
+    changed.merge(Cells(PromptColumn, labelEnd, PromptRow));
+    changed.insert({LampUserInputColumn, LampUserInputRow});
     ExpectPictureBut(prompt, changed);
-    EXPECT_EQ(prompt.Char(40, 10), 254);
-    EXPECT_EQ(prompt.Attr(40, 10), 140);
-    EXPECT_EQ(prompt.Text(38, 7, 11), "destination");
-    for (int column = 38; column <= 48; ++column) EXPECT_EQ(prompt.Attr(column, 7), 15);
-    for (int column = 37; column <= 79; ++column) {
-        EXPECT_EQ(prompt.Char(column, 8), 176);
-        EXPECT_EQ(prompt.Attr(column, 8), 71);
+    EXPECT_EQ(prompt.Char(LampUserInputColumn, LampUserInputRow), GlyphSmallSquare);
+    EXPECT_EQ(prompt.Attr(LampUserInputColumn, LampUserInputRow), 140);
+    EXPECT_EQ(prompt.Text(PromptColumn, PromptRow, 11), "destination");
+    for (int column = PromptColumn; column <= labelEnd; ++column) EXPECT_EQ(prompt.Attr(column, PromptRow), 15);
+    for (int column = FieldColumn; column <= fieldEnd; ++column) {
+        EXPECT_EQ(prompt.Char(column, FieldRow), GlyphLightShade);
+        EXPECT_EQ(prompt.Attr(column, FieldRow), 71);
     }
-    EXPECT_EQ(prompt.cursorColumn, 37);
-    EXPECT_EQ(prompt.cursorRow, 8);
+    EXPECT_EQ(prompt.cursorColumn, FieldColumn);
+    EXPECT_EQ(prompt.cursorRow, FieldRow);
     EXPECT_EQ(prompt.cursorStart, 6);
     EXPECT_EQ(prompt.cursorEnd, 7);
     EXPECT_EQ(prompt.retraces, 128);
@@ -85,12 +88,12 @@ TEST_F(ScreenRun, TheFirstPromptShowsThePictureTheLabelAndTheEmptyField) {
 TEST_F(ScreenRun, TypedTextShowsInWhiteOnRedAndTheCursorFollows) {
     RunResult r = Run("ab{Esc}");
     const Snapshot& typed = r.snapshots[2];
-    EXPECT_EQ(typed.Text(37, 8, 2), "ab");
-    EXPECT_EQ(typed.Attr(37, 8), 79);
-    EXPECT_EQ(typed.Attr(38, 8), 79);
-    EXPECT_EQ(typed.Char(39, 8), 176);
-    EXPECT_EQ(typed.Attr(39, 8), 71);
-    EXPECT_EQ(typed.cursorColumn, 39);
+    EXPECT_EQ(typed.Text(FieldColumn, FieldRow, 2), "ab");
+    EXPECT_EQ(typed.Attr(FieldColumn, FieldRow), 79);
+    EXPECT_EQ(typed.Attr(FieldColumn + 1, FieldRow), 79);
+    EXPECT_EQ(typed.Char(FieldColumn + 2, FieldRow), GlyphLightShade);
+    EXPECT_EQ(typed.Attr(FieldColumn + 2, FieldRow), 71);
+    EXPECT_EQ(typed.cursorColumn, FieldColumn + 2);
 }
 
 TEST_F(ScreenRun, TheBannerAndTheFinalWaitShowWhatTheStagesDrew) {
@@ -99,40 +102,44 @@ TEST_F(ScreenRun, TheBannerAndTheFinalWaitShowWhatTheStagesDrew) {
     ASSERT_EQ(r.snapshots.size(), 11u);
 
     const Snapshot& banner = r.snapshots[8];
-    EXPECT_EQ(banner.Attr(40, 10), 12) << "user input done";
-    EXPECT_EQ(banner.Attr(60, 10), 140) << "validation blinking";
-    EXPECT_EQ(banner.Text(47, 14, 17), "releaser: RELEASE");
-    EXPECT_EQ(banner.Text(47, 15, 14), "date: 22-12-26");
-    EXPECT_EQ(banner.Text(47, 16, 11), "time: 10:56");
-    EXPECT_EQ(banner.Text(47, 18, 31), "hit a key to start unpacking...");
-    for (int row : {14, 15, 16, 18}) EXPECT_EQ(banner.Attr(47, row), 7);
+    EXPECT_EQ(banner.Attr(LampUserInputColumn, LampUserInputRow), 12) << "user input done";
+    EXPECT_EQ(banner.Attr(LampValidationColumn, LampValidationRow), 140) << "validation blinking";
+    EXPECT_EQ(banner.Text(BannerColumn, BannerRow, 17), "releaser: RELEASE");
+    EXPECT_EQ(banner.Text(BannerColumn, BannerRow + 1, 14), "date: 22-12-26");
+    EXPECT_EQ(banner.Text(BannerColumn, BannerRow + 2, 11), "time: 10:56");
+    EXPECT_EQ(banner.Text(BannerColumn, BannerRow + 4, 31), "hit a key to start unpacking...");
+    for (int row : {0, 1, 2, 4}) EXPECT_EQ(banner.Attr(BannerColumn, BannerRow + row), 7);
 
     const Snapshot& done = r.snapshots[9];
-    for (int column = 43; column <= 67; ++column) {
-        EXPECT_EQ(done.Char(column, 8), 176);
-        EXPECT_EQ(done.Attr(column, 8), 64);
+    for (int column = BarColumn; column < BarColumn + BarCells; ++column) {
+        EXPECT_EQ(done.Char(column, BarRow), GlyphLightShade);
+        EXPECT_EQ(done.Attr(column, BarRow), 64);
     }
-    EXPECT_EQ(done.Text(68, 8, 6), "[100%]");
-    EXPECT_EQ(done.Attr(68, 8), 4);
-    for (int column = 69; column <= 71; ++column) EXPECT_EQ(done.Attr(column, 8), 12);
-    EXPECT_EQ(done.Text(38, 7, 14), "progress      ");
-    auto padded = [](std::string s) { return s + std::string(32 - s.size(), ' '); };
-    EXPECT_EQ(done.Text(47, 14, 32), padded("DOCS\\FIVE.DAT"));
-    EXPECT_EQ(done.Text(47, 15, 32), padded("DOCS\\SIX.DAT"));
-    EXPECT_EQ(done.Text(47, 16, 32), padded("DOCS\\MOX-INFO.EXE"));
-    EXPECT_EQ(done.Text(47, 17, 32), padded(""));
-    EXPECT_EQ(done.Text(47, 18, 32), padded("done!  press any key to exit! "));
-    for (auto [column, row] : {std::pair{40, 10}, {60, 10}, {40, 11}, {60, 11}, {40, 12}})
-        EXPECT_EQ(done.Attr(column, row), 12) << column << "," << row;
-    EXPECT_EQ(done.Attr(60, 12), 140) << "done! blinking";
+    EXPECT_EQ(done.Text(PercentFieldColumn, BarRow, 6), "[100%]");
+    EXPECT_EQ(done.Attr(PercentFieldColumn, BarRow), 4);
+    for (int column = PercentColumn; column < PercentColumn + 3; ++column) EXPECT_EQ(done.Attr(column, BarRow), 12);
+    EXPECT_EQ(done.Text(PromptColumn, PromptRow, 14), "progress      ");
+    auto padded = [](std::string s) { return s + std::string(LogWidth - s.size(), ' '); };
+    EXPECT_EQ(done.Text(LogColumn, LogFirstRow, LogWidth), padded("DOCS\\FIVE.DAT"));
+    EXPECT_EQ(done.Text(LogColumn, LogFirstRow + 1, LogWidth), padded("DOCS\\SIX.DAT"));
+    EXPECT_EQ(done.Text(LogColumn, LogFirstRow + 2, LogWidth), padded("DOCS\\MOX-INFO.EXE"));
+    EXPECT_EQ(done.Text(LogColumn, LogFirstRow + 3, LogWidth), padded(""));
+    EXPECT_EQ(done.Text(LogColumn, LogFirstRow + 4, LogWidth), padded("done!  press any key to exit! "));
+    for (auto [column, row] : {std::pair{LampUserInputColumn, LampUserInputRow},
+                               {LampValidationColumn, LampValidationRow},
+                               {LampPathCreationColumn, LampPathCreationRow},
+                               {LampUnpackingColumn, LampUnpackingRow},
+                               {LampErasingTempColumn, LampErasingTempRow}})
+        EXPECT_EQ(done.Attr(column, row), 12) << int(column) << "," << int(row);
+    EXPECT_EQ(done.Attr(LampDoneColumn, LampDoneRow), 140) << "done! blinking";
     // Labels and log markers stay as the picture has them.
-    for (int row = 10; row <= 12; ++row)
-        for (int column = 42; column <= 76; ++column) {
-            if (column == 60 || column == 61) continue;
+    for (int row = LampFirstRow; row <= LampLastRow; ++row)
+        for (int column = LampLeftColumn + LampLabelOffset; column <= LampBlockLastColumn; ++column) {
+            if (column == LampRightColumn || column == LampRightColumn + 1) continue;
             EXPECT_EQ(done.Char(column, row), PictureChar(column, row));
             EXPECT_EQ(done.Attr(column, row), PictureAttr(column, row));
         }
-    for (int row = 14; row <= 18; ++row) EXPECT_EQ(done.Char(45, row), '>');
+    for (int row = LogFirstRow; row <= LogLastRow; ++row) EXPECT_EQ(done.Char(LogMarkerColumn, row), '>');
 }
 
 }  // namespace

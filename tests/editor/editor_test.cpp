@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/keyboard_buffer.h"
+#include "screen/layout.h"
 
 using namespace fake;
 
@@ -19,13 +20,12 @@ TerminatorKeys Keys(std::initializer_list<int> codes) {
     return keys;
 }
 
-constexpr int Enter = 13, Esc = 27, Bksp = 8, Tab = 9;
-const TerminatorKeys enterOrEsc = Keys({Enter, Esc});
+const TerminatorKeys enterOrEsc = Keys({KeyEnter, KeyEsc});
 
-// The field at 37,8 in the installer's colours; width, mode and keys vary.
+// The field at the installer's place in its colours; width, mode and keys vary.
 struct Call {
     std::string text;
-    uint8_t width = 43;
+    uint8_t width = FieldWidth;
     uint8_t displayMode = 1;
     TerminatorKeys terminators = enterOrEsc;
 };
@@ -46,19 +46,20 @@ Result Edit(const Call& call, const std::vector<int>& keys) {
     text = T(call.text);
     key = 0;
     bool returned = WithKeys(keys, [] {
-        key = EditField(37, 8, current.width, 7, 15, 4, char(176), current.terminators, current.displayMode, text);
+        key = EditField(FieldColumn, FieldRow, current.width, FieldFillColour, FieldTextColour, FieldBackground,
+                        FieldFill, current.terminators, current.displayMode, text);
     });
     return {returned, key, S(text), ConsoleCursorColumn(), ConsoleCursorRow(), CursorStartLine, ConsoleAttribute()};
 }
 
 // The field as it must stand: what is shown of the text in white on red, the
 // empty cells light shade in light grey on red.
-void ExpectField(const std::string& shown, int width = 43) {
+void ExpectField(const std::string& shown, int width = FieldWidth) {
     int length = int(shown.size()) < width ? int(shown.size()) : width;
-    EXPECT_EQ(Chars(37, 8, length), shown.substr(0, size_t(length)));
-    EXPECT_TRUE(AllAttr(37, 8, length, 79));
-    EXPECT_EQ(Chars(37 + length, 8, width - length), std::string(size_t(width - length), char(176)));
-    EXPECT_TRUE(AllAttr(37 + length, 8, width - length, 71));
+    EXPECT_EQ(Chars(FieldColumn, FieldRow, length), shown.substr(0, size_t(length)));
+    EXPECT_TRUE(AllAttr(FieldColumn, FieldRow, length, 79));
+    EXPECT_EQ(Chars(FieldColumn + length, FieldRow, width - length), std::string(size_t(width - length), FieldFill));
+    EXPECT_TRUE(AllAttr(FieldColumn + length, FieldRow, width - length, 71));
 }
 
 class Editor : public testing::Test {
@@ -67,7 +68,7 @@ protected:
         Start();
         // A marker right of the field, where a field of ordinary text must
         // not write.
-        ConsoleMoveCursor(80, 8);
+        ConsoleMoveCursor(ScreenColumns, FieldRow);
         ConsoleWriteChar('|');
         ConsoleMoveCursor(1, 1);
     }
@@ -88,51 +89,54 @@ class EditorKeys : public Editor, public testing::WithParamInterface<KeyCase> {}
 TEST_P(EditorKeys, EditTheText) {
     const KeyCase& c = GetParam();
     std::vector<int> keys = c.keys;
-    keys.push_back(Enter);
+    keys.push_back(KeyEnter);
     Call call;
     call.text = c.before;
     call.terminators = c.terminators;
     Result r = Edit(call, keys);
     ASSERT_TRUE(r.returned);
-    EXPECT_EQ(r.key, Enter);
+    EXPECT_EQ(r.key, KeyEnter);
     EXPECT_EQ(r.text, c.after);
     ExpectField(c.after);
     EXPECT_EQ(r.column, c.column);
-    EXPECT_EQ(r.row, 8);
+    EXPECT_EQ(r.row, FieldRow);
     EXPECT_EQ(r.startLine, c.insertMode ? 6 : 0) << "underline in insert mode, block in overwrite mode";
     EXPECT_EQ(CursorEndLine, 7);
     EXPECT_EQ(r.attribute, 79) << "text colour on the background";
-    EXPECT_EQ(CharAt(80, 8), '|');
+    EXPECT_EQ(CharAt(ScreenColumns, FieldRow), '|');
 }
 
-const std::string full(43, 'w');
+const std::string full(FieldWidth, 'w');
 const KeyCase keyCases[] = {
-    {"TypeIntoEmpty", "", {'a', 'b', 'c'}, "abc", 40},
-    {"InsertInTheMiddle", "ac", {0, ScanLeft, 'b'}, "abc", 39},
-    {"HomeThenInsert", "bc", {0, ScanHome, 'a'}, "abc", 38},
-    {"EndAfterHome", "ab", {0, ScanHome, 0, ScanEnd, 'c'}, "abc", 40},
-    {"LeftStopsAtTheStart", "ab", {0, ScanHome, 0, ScanLeft, 'x'}, "xab", 38},
-    {"RightStopsAfterTheText", "ab", {0, ScanRight, 'x'}, "abx", 40},
-    {"RightMovesOn", "ab", {0, ScanHome, 0, ScanRight, 'x'}, "axb", 39},
-    {"OverwriteAfterIns", "abc", {0, ScanHome, 0, ScanIns, 'x', 'y'}, "xyc", 39, false},
-    {"OverwriteAppendsAtTheEnd", "ab", {0, ScanIns, 'c', 'd'}, "abcd", 41, false},
-    {"InsTwiceInsertsAgain", "ab", {0, ScanIns, 0, ScanIns, 0, ScanHome, 'x'}, "xab", 38},
-    {"DelInTheMiddle", "abc", {0, ScanHome, 0, ScanDel}, "bc", 37},
-    {"DelAtTheEndRemovesNothing", "ab", {0, ScanDel}, "ab", 39},
-    {"BackspaceAtTheEnd", "abc", {Bksp}, "ab", 39},
-    {"BackspaceInTheMiddle", "abc", {0, ScanLeft, Bksp}, "ac", 38},
-    {"BackspaceAtTheStartDoesNothing", "ab", {0, ScanHome, Bksp}, "ab", 37},
-    {"Code127IsPrintable", "", {127}, "\x7f", 38},
-    {"HighCodesArePrintable", "", {128, 255, 176}, "\x80\xFF\xB0", 40},
-    {"ControlCodesIgnored", "ab", {1, Tab, 10, 31, 12}, "ab", 39},
-    {"OtherExtendedKeysIgnored", "ab", {0, ScanUp, 0, ScanPgUp, 0, ScanF1, 0, 80, 0, 1}, "ab", 39},
-    {"BackspaceNeverEnds", "ab", {Bksp}, "a", 38, true, Keys({Enter, Bksp})},
-    {"PrintableNeverEnds", "", {'a', ' '}, "a ", 39, true, Keys({Enter, 'a', ' '})},
-    {"FortyFourthRefusedInInsertMode", full, {'x'}, full, 80},
-    {"FortyFourthRefusedInOverwriteMode", full, {0, ScanIns, 'x'}, full, 80, false},
-    {"InsertRefusedWhenFullEvenInside", full, {0, ScanHome, 'x'}, full, 37},
-    {"OverwriteWorksWhenFull", full, {0, ScanLeft, 0, ScanIns, 'x'}, full.substr(0, 42) + "x", 80, false},
-    {"TypingFillsTheField", "", std::vector<int>(43, 'q'), std::string(43, 'q'), 80},
+    {"TypeIntoEmpty", "", {'a', 'b', 'c'}, "abc", FieldColumn + 3},
+    {"InsertInTheMiddle", "ac", {0, ScanLeft, 'b'}, "abc", FieldColumn + 2},
+    {"HomeThenInsert", "bc", {0, ScanHome, 'a'}, "abc", FieldColumn + 1},
+    {"EndAfterHome", "ab", {0, ScanHome, 0, ScanEnd, 'c'}, "abc", FieldColumn + 3},
+    {"LeftStopsAtTheStart", "ab", {0, ScanHome, 0, ScanLeft, 'x'}, "xab", FieldColumn + 1},
+    {"RightStopsAfterTheText", "ab", {0, ScanRight, 'x'}, "abx", FieldColumn + 3},
+    {"RightMovesOn", "ab", {0, ScanHome, 0, ScanRight, 'x'}, "axb", FieldColumn + 2},
+    {"OverwriteAfterIns", "abc", {0, ScanHome, 0, ScanIns, 'x', 'y'}, "xyc", FieldColumn + 2, false},
+    {"OverwriteAppendsAtTheEnd", "ab", {0, ScanIns, 'c', 'd'}, "abcd", FieldColumn + 4, false},
+    {"InsTwiceInsertsAgain", "ab", {0, ScanIns, 0, ScanIns, 0, ScanHome, 'x'}, "xab", FieldColumn + 1},
+    {"DelInTheMiddle", "abc", {0, ScanHome, 0, ScanDel}, "bc", FieldColumn},
+    {"DelAtTheEndRemovesNothing", "ab", {0, ScanDel}, "ab", FieldColumn + 2},
+    {"BackspaceAtTheEnd", "abc", {KeyBackspace}, "ab", FieldColumn + 2},
+    {"BackspaceInTheMiddle", "abc", {0, ScanLeft, KeyBackspace}, "ac", FieldColumn + 1},
+    {"BackspaceAtTheStartDoesNothing", "ab", {0, ScanHome, KeyBackspace}, "ab", FieldColumn},
+    {"Code127IsPrintable", "", {127}, "\x7f", FieldColumn + 1},
+    {"HighCodesArePrintable", "", {128, 255, 176}, "\x80\xFF\xB0", FieldColumn + 3},
+    {"ControlCodesIgnored", "ab", {1, KeyTab, 10, 31, 12}, "ab", FieldColumn + 2},
+    {"OtherExtendedKeysIgnored", "ab", {0, ScanUp, 0, ScanPgUp, 0, ScanF1, 0, ScanDown, 0, ScanAltEsc}, "ab",
+     FieldColumn + 2},
+    {"BackspaceNeverEnds", "ab", {KeyBackspace}, "a", FieldColumn + 1, true, Keys({KeyEnter, KeyBackspace})},
+    {"PrintableNeverEnds", "", {'a', ' '}, "a ", FieldColumn + 2, true, Keys({KeyEnter, 'a', ' '})},
+    {"FortyFourthRefusedInInsertMode", full, {'x'}, full, FieldColumn + FieldWidth},
+    {"FortyFourthRefusedInOverwriteMode", full, {0, ScanIns, 'x'}, full, FieldColumn + FieldWidth, false},
+    {"InsertRefusedWhenFullEvenInside", full, {0, ScanHome, 'x'}, full, FieldColumn},
+    {"OverwriteWorksWhenFull", full, {0, ScanLeft, 0, ScanIns, 'x'}, full.substr(0, FieldWidth - 1) + "x",
+     FieldColumn + FieldWidth, false},
+    {"TypingFillsTheField", "", std::vector<int>(FieldWidth, 'q'), std::string(FieldWidth, 'q'),
+     FieldColumn + FieldWidth},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, EditorKeys, testing::ValuesIn(keyCases),
                          [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
@@ -160,10 +164,10 @@ TEST_P(EditorEnds, OnATerminatorOnly) {
 }
 
 const EndCase endCases[] = {
-    {"Enter", enterOrEsc, {'c', Enter}, 13, "abc"},
-    {"EscKeepsTheEdit", enterOrEsc, {Bksp, Esc}, 27, "a"},
-    {"ControlCodeInTheSet", Keys({Tab}), {Enter, Tab}, 9, "ab"},
-    {"ExtendedKeyGivesItsScanCode", Keys({ScanF1}), {Enter, 0, ScanF1}, ScanF1, "ab"},
+    {"Enter", enterOrEsc, {'c', KeyEnter}, KeyEnter, "abc"},
+    {"EscKeepsTheEdit", enterOrEsc, {KeyBackspace, KeyEsc}, KeyEsc, "a"},
+    {"ControlCodeInTheSet", Keys({KeyTab}), {KeyEnter, KeyTab}, KeyTab, "ab"},
+    {"ExtendedKeyGivesItsScanCode", Keys({ScanF1}), {KeyEnter, 0, ScanF1}, ScanF1, "ab"},
     {"TerminatorTestedBeforeHome", Keys({ScanHome}), {0, ScanHome}, ScanHome, "ab"},
     {"ScanCodeOfAPrintable", Keys({'M'}), {'M', 0, 'M'}, 'M', "abM"},
 };
@@ -181,9 +185,9 @@ TEST_F(Editor, EmptyFieldStartsInsertingAtItsFirstCell) {
         ExpectField("");
     };
     BiosSetCursorType(32, 0);
-    ASSERT_TRUE(Edit({}, {Enter}).returned);
-    EXPECT_EQ(column, 37);
-    EXPECT_EQ(row, 8);
+    ASSERT_TRUE(Edit({}, {KeyEnter}).returned);
+    EXPECT_EQ(column, FieldColumn);
+    EXPECT_EQ(row, FieldRow);
     EXPECT_EQ(startLine, 6);
 }
 
@@ -191,42 +195,45 @@ TEST_F(Editor, MaskedModeShowsOneSquarePerCharacter) {
     Call call;
     call.text = "ab";
     call.displayMode = 0;
-    Result r = Edit(call, {'c', 0, ScanHome, Bksp, 0, ScanDel, 'x', Enter});
+    Result r = Edit(call, {'c', 0, ScanHome, KeyBackspace, 0, ScanDel, 'x', KeyEnter});
     EXPECT_EQ(r.text, "xbc");
-    ExpectField(std::string(3, char(254)));
-    EXPECT_EQ(r.column, 38);
+    ExpectField(std::string(3, char(GlyphSmallSquare)));
+    EXPECT_EQ(r.column, FieldColumn + 1);
 }
 
 TEST_F(Editor, WidthZeroPaintsOnlyTheText) {
     Call call;
     call.text = "abc";
     call.width = 0;
-    Result r = Edit(call, {'x', 0, ScanHome, 0, ScanIns, 'y', Enter});
+    Result r = Edit(call, {'x', 0, ScanHome, 0, ScanIns, 'y', KeyEnter});
     EXPECT_EQ(r.text, "abc") << "no printable key is accepted";
-    EXPECT_EQ(Chars(37, 8, 3), "abc");
-    EXPECT_TRUE(AllAttr(37, 8, 3, 79));
-    EXPECT_EQ(CharAt(40, 8), ' ');
-    EXPECT_EQ(AttrAt(40, 8), 7);
+    EXPECT_EQ(Chars(FieldColumn, FieldRow, 3), "abc");
+    EXPECT_TRUE(AllAttr(FieldColumn, FieldRow, 3, 79));
+    EXPECT_EQ(CharAt(FieldColumn + 3, FieldRow), ' ');
+    EXPECT_EQ(AttrAt(FieldColumn + 3, FieldRow), 7);
 }
 
 TEST_F(Editor, DelAfterAFullTextPaintsNothingRightOfTheField) {
     Call call;
     call.text = full;
-    Result r = Edit(call, {0, ScanDel, Enter});
+    Result r = Edit(call, {0, ScanDel, KeyEnter});
     EXPECT_EQ(r.text, full);
     ExpectField(full);
-    EXPECT_EQ(CharAt(80, 8), '|');
+    EXPECT_EQ(CharAt(ScreenColumns, FieldRow), '|');
 }
 
-// A text longer than the field: 50 characters run from 37,8 past column 80
-// to 6,9.
+// A text longer than the field: 50 characters run from the field past
+// column 80 to 6 of the next row.
+constexpr int FieldRowCells = ScreenColumns - FieldColumn + 1, NextRow = FieldRow + 1;
+
 class LongText : public Editor {
 protected:
     const std::string text = std::string(40, 'a') + "bcdefghijk";
     void ExpectShown(const std::string& shown) {
-        EXPECT_EQ(Chars(37, 8, 44) + Chars(1, 9, int(shown.size()) - 44), shown);
-        EXPECT_TRUE(AllAttr(37, 8, 44, 79));
-        EXPECT_TRUE(AllAttr(1, 9, int(shown.size()) - 44, 79));
+        EXPECT_EQ(Chars(FieldColumn, FieldRow, FieldRowCells) + Chars(1, NextRow, int(shown.size()) - FieldRowCells),
+                  shown);
+        EXPECT_TRUE(AllAttr(FieldColumn, FieldRow, FieldRowCells, 79));
+        EXPECT_TRUE(AllAttr(1, NextRow, int(shown.size()) - FieldRowCells, 79));
     }
     Result EditLong(const std::vector<int>& keys) {
         Call call;
@@ -236,25 +243,27 @@ protected:
 };
 
 TEST_F(LongText, IsPaintedInFullAndRefusesInsertion) {
-    Result r = EditLong({'x', 0, ScanHome, 'y', Enter});
+    Result r = EditLong({'x', 0, ScanHome, 'y', KeyEnter});
     EXPECT_EQ(r.text, text);
     ExpectShown(text);
-    EXPECT_EQ(CharAt(7, 9), ' ');
-    EXPECT_EQ(r.column, 37) << "Home";
-    EXPECT_EQ(r.row, 8);
+    EXPECT_EQ(CharAt(7, NextRow), ' ');
+    EXPECT_EQ(r.column, FieldColumn) << "Home";
+    EXPECT_EQ(r.row, FieldRow);
 }
 
 TEST_F(LongText, CursorFollowsTheTextOntoTheNextRow) {
     std::vector<std::pair<int, int>> places;
     atKeyRead = [&] { places.push_back({ConsoleCursorColumn(), ConsoleCursorRow()}); };
-    EditLong({0, ScanLeft, 0, ScanHome, 0, ScanEnd, Enter});
+    EditLong({0, ScanLeft, 0, ScanHome, 0, ScanEnd, KeyEnter});
     // Each key read: the 0 and the scan code of each extended key, then Enter.
-    const std::vector<std::pair<int, int>> expected = {{7, 9}, {7, 9}, {6, 9}, {6, 9}, {37, 8}, {37, 8}, {7, 9}};
+    const std::vector<std::pair<int, int>> expected = {
+        {7, NextRow}, {7, NextRow}, {6, NextRow}, {6, NextRow}, {FieldColumn, FieldRow}, {FieldColumn, FieldRow},
+        {7, NextRow}};
     EXPECT_EQ(places, expected);
 }
 
 TEST_F(LongText, OverwriteWorksUpToTheFieldsWidth) {
-    Result r = EditLong({0, ScanHome, 0, ScanIns, 'z', 0, ScanEnd, 'y', Enter});
+    Result r = EditLong({0, ScanHome, 0, ScanIns, 'z', 0, ScanEnd, 'y', KeyEnter});
     EXPECT_EQ(r.text, "z" + text.substr(1));
     ExpectShown("z" + text.substr(1));
 }
@@ -271,9 +280,9 @@ TEST_P(LongTextDeletion, ClearsTheCellAfterTheNewEnd) {
     Result r = EditLong(GetParam().keys);
     EXPECT_EQ(r.text, GetParam().after);
     ExpectShown(GetParam().after);
-    EXPECT_EQ(CharAt(6, 9), 176);
-    EXPECT_EQ(AttrAt(6, 9), 71);
-    EXPECT_EQ(CharAt(37, 8), 'a') << "nothing painted at another place";
+    EXPECT_EQ(CharAt(6, NextRow), uint8_t(FieldFill));
+    EXPECT_EQ(AttrAt(6, NextRow), 71);
+    EXPECT_EQ(CharAt(FieldColumn, FieldRow), 'a') << "nothing painted at another place";
 }
 
 const std::string longText = std::string(40, 'a') + "bcdefghijk";
@@ -281,7 +290,7 @@ const std::string longText = std::string(40, 'a') + "bcdefghijk";
 // Home, then Right until the cursor stands at the field's width + 1.
 std::vector<int> ToWidthPlusOne() {
     std::vector<int> keys = {0, ScanHome};
-    for (int i = 0; i < 43; ++i) keys.insert(keys.end(), {0, ScanRight});
+    for (int i = 0; i < FieldWidth; ++i) keys.insert(keys.end(), {0, ScanRight});
     return keys;
 }
 
@@ -291,16 +300,17 @@ std::vector<int> Then(std::vector<int> keys, std::initializer_list<int> more) {
 }
 
 const DeletionCase deletionCases[] = {
-    {"BackspaceAtTheEnd", {Bksp, Enter}, longText.substr(0, 49)},
-    {"BackspaceAfterHomeAndEnd", {0, ScanHome, 0, ScanEnd, Bksp, Enter}, longText.substr(0, 49)},
-    {"DelAtTheStart", {0, ScanHome, 0, ScanDel, Enter}, longText.substr(1)},
-    {"DelAtWidthPlusOne", Then(ToWidthPlusOne(), {0, ScanDel, Enter}), longText.substr(0, 43) + longText.substr(44)},
+    {"BackspaceAtTheEnd", {KeyBackspace, KeyEnter}, longText.substr(0, 49)},
+    {"BackspaceAfterHomeAndEnd", {0, ScanHome, 0, ScanEnd, KeyBackspace, KeyEnter}, longText.substr(0, 49)},
+    {"DelAtTheStart", {0, ScanHome, 0, ScanDel, KeyEnter}, longText.substr(1)},
+    {"DelAtWidthPlusOne", Then(ToWidthPlusOne(), {0, ScanDel, KeyEnter}),
+     longText.substr(0, FieldWidth) + longText.substr(FieldWidth + 1)},
 };
 INSTANTIATE_TEST_SUITE_P(Deletions, LongTextDeletion, testing::ValuesIn(deletionCases),
                          [](const testing::TestParamInfo<DeletionCase>& info) { return info.param.name; });
 
 TEST_F(Editor, ReturnsOnlyOnATerminator) {
-    EXPECT_NONFATAL_FAILURE(Edit({}, {'a', Tab, 0, ScanEnd, Bksp}), "out of keys");
+    EXPECT_NONFATAL_FAILURE(Edit({}, {'a', KeyTab, 0, ScanEnd, KeyBackspace}), "out of keys");
 }
 
 }  // namespace

@@ -73,10 +73,10 @@ TEST_P(HeadlessKeys, ReachTheProgramOneKeyAtATime) {
 
 const KeyCase keyCases[] = {
     {"Characters", "ab", {'a', 'b'}, {0, 0}},
-    {"ExtendedKeyLeavesItsScanCode", "{Left}{F12}", {0, 75, 0, 134}, {1, 0, 1, 0}},
+    {"ExtendedKeyLeavesItsScanCode", "{Left}{F12}", {0, ScanLeft, 0, ScanF12}, {1, 0, 1, 0}},
     {"NumberAsItStands", "{0}{200}", {0, 200}, {0, 0}},
     {"Utf8", "\xC3\xA9\xE2\x96\x88", {0x82, 0xDB}, {0, 0}},
-    {"NamedPlainKeys", "{Enter}{Esc}{Tab}{Bksp}{{", {13, 27, 9, 8, '{'}, {0, 0, 0, 0, 0}},
+    {"NamedPlainKeys", "{Enter}{Esc}{Tab}{Bksp}{{", {KeyEnter, KeyEsc, KeyTab, KeyBackspace, '{'}, {0, 0, 0, 0, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessKeys, testing::ValuesIn(keyCases),
@@ -230,7 +230,7 @@ TEST(CtrlBreak, EmptiesTheKeyboardBuffer) {
         ChildResult child = RunInChild([&] {
             ActiveFrontEnd = &probe;
             ConsoleStart();
-            for (int code : {int('a'), 0, 72}) KeyboardPush(uint8_t(code));
+            for (int code : {int('a'), 0, int(ScanUp)}) KeyboardPush(uint8_t(code));
             BreakPressed();
             trigger();
         });

@@ -7,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/headless/keyscript.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 
@@ -38,23 +39,24 @@ const ScriptCase scriptCases[] = {
     {"Empty", "", {ScriptEnd}},
     {"PlainCharacters", "aZ1 }", {'a', 'Z', '1', ' ', '}', ScriptEnd}},
     {"ControlCharacterAsItStands", "\t\n", {9, 10, ScriptEnd}},
-    {"Enter", "{Enter}", {13, ScriptEnd}},
-    {"Esc", "{Esc}", {27, ScriptEnd}},
-    {"Tab", "{Tab}", {9, ScriptEnd}},
-    {"Bksp", "{Bksp}", {8, ScriptEnd}},
-    {"Home", "{Home}", {X + 71, ScriptEnd}},
-    {"End", "{End}", {X + 79, ScriptEnd}},
-    {"Left", "{Left}", {X + 75, ScriptEnd}},
-    {"Right", "{Right}", {X + 77, ScriptEnd}},
-    {"Up", "{Up}", {X + 72, ScriptEnd}},
-    {"Down", "{Down}", {X + 80, ScriptEnd}},
-    {"PgUp", "{PgUp}", {X + 73, ScriptEnd}},
-    {"PgDn", "{PgDn}", {X + 81, ScriptEnd}},
-    {"Ins", "{Ins}", {X + 82, ScriptEnd}},
-    {"Del", "{Del}", {X + 83, ScriptEnd}},
+    {"Enter", "{Enter}", {KeyEnter, ScriptEnd}},
+    {"Esc", "{Esc}", {KeyEsc, ScriptEnd}},
+    {"Tab", "{Tab}", {KeyTab, ScriptEnd}},
+    {"Bksp", "{Bksp}", {KeyBackspace, ScriptEnd}},
+    {"Home", "{Home}", {X + ScanHome, ScriptEnd}},
+    {"End", "{End}", {X + ScanEnd, ScriptEnd}},
+    {"Left", "{Left}", {X + ScanLeft, ScriptEnd}},
+    {"Right", "{Right}", {X + ScanRight, ScriptEnd}},
+    {"Up", "{Up}", {X + ScanUp, ScriptEnd}},
+    {"Down", "{Down}", {X + ScanDown, ScriptEnd}},
+    {"PgUp", "{PgUp}", {X + ScanPgUp, ScriptEnd}},
+    {"PgDn", "{PgDn}", {X + ScanPgDn, ScriptEnd}},
+    {"Ins", "{Ins}", {X + ScanIns, ScriptEnd}},
+    {"Del", "{Del}", {X + ScanDel, ScriptEnd}},
     {"F1ToF10", "{F1}{F2}{F3}{F4}{F5}{F6}{F7}{F8}{F9}{F10}",
-     {X + 59, X + 60, X + 61, X + 62, X + 63, X + 64, X + 65, X + 66, X + 67, X + 68, ScriptEnd}},
-    {"F11F12", "{F11}{F12}", {X + 133, X + 134, ScriptEnd}},
+     {X + ScanF1, X + ScanF2, X + ScanF3, X + ScanF4, X + ScanF5, X + ScanF6, X + ScanF7, X + ScanF8, X + ScanF9,
+      X + ScanF10, ScriptEnd}},
+    {"F11F12", "{F11}{F12}", {X + ScanF11, X + ScanF12, ScriptEnd}},
     {"NumberZero", "{0}", {0, ScriptEnd}},
     {"NumberLargest", "{255}", {255, ScriptEnd}},
     {"NumberLeadingZeros", "{007}", {7, ScriptEnd}},
@@ -65,7 +67,7 @@ const ScriptCase scriptCases[] = {
     {"Utf8ThreeBytes", "\xE2\x96\x91\xE2\x8C\x82", {0xB0, 0x7F, ScriptEnd}},
     {"Utf8NoBreakSpace", "\xC2\xA0", {0xFF, ScriptEnd}},
     {"Utf8ControlGlyph", "\xE2\x98\xBA", {1, ScriptEnd}},
-    {"MixedSequence", "x{Down}\xC3\xA9{13}", {'x', X + 80, 0x82, 13, ScriptEnd}},
+    {"MixedSequence", "x{Down}\xC3\xA9{13}", {'x', X + ScanDown, 0x82, 13, ScriptEnd}},
     {"UnknownName", "{Entr}", {ScriptMalformed}},
     {"NameInWrongCase", "{enter}", {ScriptMalformed}},
     {"EmptyName", "{}", {ScriptMalformed}},
@@ -129,7 +131,7 @@ TEST(KeyScript, ArbitraryBytesNeverOverrun) {
                 break;
             }
             ASSERT_GT(cursor, before);
-            ASSERT_TRUE((key >= 0 && key <= 255) || key == ScriptBreak || (key > X && key <= X + 134));
+            ASSERT_TRUE((key >= 0 && key <= 255) || key == ScriptBreak || (key > X && key <= X + ScanF12));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "child.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/program.h"
 #include "platform/runtime.h"
 #include "platform/pc/keyboard_buffer.h"
@@ -83,25 +84,25 @@ TEST_P(RuntimeReport, NamesNumberAndCallSite) {
 }
 
 const ReportCase reportCases[] = {
-    {"CheckFileNotFound", FailByCheck, 2, "002"},
-    {"CheckShortWrite", FailByCheck, 101, "101"},
-    {"CheckDriveNotReady", FailByCheck, 152, "152"},
-    {"RunErrorAccessDenied", FailByRunError, 5, "005"},
-    {"RunErrorShortRead", FailByRunError, 100, "100"},
+    {"CheckFileNotFound", FailByCheck, DosFileNotFound, "002"},
+    {"CheckShortWrite", FailByCheck, DosDiskWriteShort, "101"},
+    {"CheckDriveNotReady", FailByCheck, DosDriveNotReady, "152"},
+    {"RunErrorAccessDenied", FailByRunError, DosAccessDenied, "005"},
+    {"RunErrorShortRead", FailByRunError, DosReadPastEnd, "100"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Numbers, RuntimeReport, testing::ValuesIn(reportCases),
                          [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
 
 TEST(RuntimeReport, DifferentCallSitesDiffer) {
-    ChildResult byCheck = RunInChild([] { FailByCheck(3); });
-    ChildResult byRunError = RunInChild([] { FailByRunError(3); });
+    ChildResult byCheck = RunInChild([] { FailByCheck(DosPathNotFound); });
+    ChildResult byRunError = RunInChild([] { FailByRunError(DosPathNotFound); });
     EXPECT_EQ(byCheck.out.substr(0, 21), "Runtime error 003 at ");
     EXPECT_NE(byCheck.out, byRunError.out);
 }
 
 TEST(RuntimeReport, CheckOfSuccessGoesOn) {
-    ChildResult child = RunInChild([] { FailByCheck(0); });
+    ChildResult child = RunInChild([] { FailByCheck(DosOk); });
     EXPECT_EQ(child.exitCode, BodyReturned);
     EXPECT_EQ(child.out, "");
 }
@@ -110,9 +111,9 @@ TEST(RuntimeReport, PendingBreakDoesNotReplaceIt) {
     ChildResult child = RunInChild([] {
         ConsoleStart();
         BreakPressed();
-        RunError(5);
+        RunError(DosAccessDenied);
     });
-    EXPECT_EQ(child.exitCode, 5);
+    EXPECT_EQ(child.exitCode, DosAccessDenied);
     EXPECT_EQ(child.out.substr(0, 21), "Runtime error 005 at ");
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "pack_fixture.h"
+#include "platform/pc/console.h"
+#include "screen/layout.h"
 
 namespace packtest {
 namespace {
@@ -11,8 +13,11 @@ std::vector<uint8_t> DefaultPicture() {
     return std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + 4000);
 }
 
+// How the packer names a cell: "cell column,row".
+std::string CellName(int column, int row) { return "cell " + std::to_string(column) + "," + std::to_string(row); }
+
 void SetCell(std::vector<uint8_t>& picture, int column, int row, uint8_t character, uint8_t attribute) {
-    size_t at = size_t((row - 1) * 80 + column - 1) * 2;
+    size_t at = size_t((row - 1) * ScreenColumns + column - 1) * 2;
     picture[at] = character;
     picture[at + 1] = attribute;
 }
@@ -123,14 +128,19 @@ std::vector<BadInput> Rows() {
         {"TimeLetter", Option("--time", "10:5x"), "is not HH:MM"},
         {"PictureTooShort", Screen([] { return std::vector<uint8_t>(3999, 0); }), "is 3999 bytes; a picture is 4000"},
         {"PictureTooLong", Screen([] { return std::vector<uint8_t>(4002, 0); }), "is 4002 bytes; a picture is 4000"},
-        {"PictureLampMissing", PictureWithCell(40, 10, 'x', 4),
-         "cell 40,10 holds character 120 'x' in attribute 4, should hold character 254 in attribute 4"},
-        {"PictureLabelRecoloured", PictureWithCell(62, 11, 'u', 7),
-         "cell 62,11 holds character 117 'u' in attribute 7, should hold character 117 'u' in attribute 5"},
-        {"PictureMarkerMissing", PictureWithCell(45, 18, ' ', 4),
-         "cell 45,18 holds character 32 in attribute 4, should hold character 62 '>' in attribute 4"},
-        {"PictureFieldLineDrawnOn", PictureWithCell(80, 8, 219, 15),
-         "cell 80,8 holds character 219 in attribute 15, should hold character 32 in attribute 15"},
+        {"PictureLampMissing", PictureWithCell(LampUserInputColumn, LampUserInputRow, 'x', 4),
+         CellName(LampUserInputColumn, LampUserInputRow) +
+             " holds character 120 'x' in attribute 4, should hold character " + std::to_string(GlyphSmallSquare) +
+             " in attribute 4"},
+        {"PictureLabelRecoloured", PictureWithCell(LampUnpackingColumn + LampLabelOffset, LampUnpackingRow, 'u', 7),
+         CellName(LampUnpackingColumn + LampLabelOffset, LampUnpackingRow) +
+             " holds character 117 'u' in attribute 7, should hold character 117 'u' in attribute 5"},
+        {"PictureMarkerMissing", PictureWithCell(LogMarkerColumn, LogLastRow, ' ', 4),
+         CellName(LogMarkerColumn, LogLastRow) +
+             " holds character 32 in attribute 4, should hold character 62 '>' in attribute 4"},
+        {"PictureFieldLineDrawnOn", PictureWithCell(ScreenColumns, FieldRow, 219, 15),
+         CellName(ScreenColumns, FieldRow) +
+             " holds character 219 in attribute 15, should hold character 32 in attribute 15"},
         {"PictureBlinks", PictureWithCell(3, 2, 219, 0x81),
          "cell 3,2 holds character 219 in attribute 129, should hold an attribute without blink"},
         {"PictureMissing",

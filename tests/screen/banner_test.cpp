@@ -6,6 +6,7 @@
 #include "fake_console.h"
 #include "package/package_block.h"
 #include "screen/banner.h"
+#include "screen/layout.h"
 #include "screen/picture.h"
 #include "platform/pc/keyboard_buffer.h"
 
@@ -65,14 +66,14 @@ protected:
         ShowScreenImage();
         ConsoleSetForeground(15);
         ConsoleSetBackground(0);
-        ConsoleMoveCursor(38, 7);
+        ConsoleMoveCursor(PromptColumn, PromptRow);
         ConsoleWrite("destination");
         ConsoleSetForeground(7);
         ConsoleSetBackground(4);
-        ConsoleMoveCursor(37, 8);
-        for (int i = 0; i < 43; ++i) ConsoleWriteChar(char(176));
+        ConsoleMoveCursor(FieldColumn, FieldRow);
+        for (int i = 0; i < FieldWidth; ++i) ConsoleWriteChar(FieldFill);
         atKeyRead = [this] {
-            lampAtKey = AttrAt(60, 10);
+            lampAtKey = AttrAt(LampValidationColumn, LampValidationRow);
             attributeAtKey = ConsoleAttribute();
         };
     }
@@ -83,33 +84,40 @@ TEST_F(Banner, ShowsTheReleaseAndWaitsForAKey) {
     const ReleaseInfo& release = PackageData.release;
     Text name = RestoreReleaseName(release);
     std::string date(release.date.chars, release.date.length), time(release.time.chars, release.time.length);
-    std::string row17 = Chars(1, 17, 80);
+    // The row between the time and the prompt to hit a key.
+    const int gapRow = BannerRow + 3;
+    std::string gap = Chars(1, gapRow, ScreenColumns);
     ASSERT_TRUE(WithKeys({'x'}, [] { ShowReleaseBanner(); }));
 
     const struct {
         int row;
         std::string text;
-    } lines[] = {{14, "releaser: " + S(name)}, {15, "date: " + date}, {16, "time: " + time},
-                 {18, "hit a key to start unpacking..."}};
+    } lines[] = {{BannerRow, "releaser: " + S(name)},
+                 {BannerRow + 1, "date: " + date},
+                 {BannerRow + 2, "time: " + time},
+                 {BannerRow + 4, "hit a key to start unpacking..."}};
     for (auto& line : lines) {
-        EXPECT_EQ(Chars(47, line.row, int(line.text.size())), line.text) << "row " << line.row;
-        EXPECT_TRUE(AllAttr(47, line.row, int(line.text.size()), 7)) << "row " << line.row;
-        int after = 47 + int(line.text.size());
+        EXPECT_EQ(Chars(BannerColumn, line.row, int(line.text.size())), line.text) << "row " << line.row;
+        EXPECT_TRUE(AllAttr(BannerColumn, line.row, int(line.text.size()), 7)) << "row " << line.row;
+        int after = BannerColumn + int(line.text.size());
         EXPECT_EQ(AttrAt(after, line.row), 15) << "nothing written after row " << line.row;
     }
-    EXPECT_EQ(Chars(1, 17, 80), row17) << "row 17 stays as it was";
-    EXPECT_EQ(CharAt(45, 14), '>') << "the log markers stay";
+    EXPECT_EQ(Chars(1, gapRow, ScreenColumns), gap) << "the row between stays as it was";
+    EXPECT_EQ(CharAt(LogMarkerColumn, LogFirstRow), '>') << "the log markers stay";
 
     EXPECT_EQ(lampAtKey, 140) << "the validation lamp blinks while the key is awaited";
     EXPECT_EQ(attributeAtKey, 7);
-    EXPECT_EQ(CharAt(60, 10), 254);
-    EXPECT_EQ(AttrAt(60, 10), 12);
+    EXPECT_EQ(CharAt(LampValidationColumn, LampValidationRow), uint8_t(LampGlyph));
+    EXPECT_EQ(AttrAt(LampValidationColumn, LampValidationRow), 12);
     EXPECT_EQ(ConsoleAttribute(), 12) << "the colours of the last lamp change";
 
-    EXPECT_EQ(Chars(36, 7, 45), "  progress" + std::string(35, ' ')) << "nothing of destination is left";
-    EXPECT_TRUE(AllAttr(36, 7, 45, 15));
-    EXPECT_EQ(Chars(36, 8, 45), std::string(45, ' '));
-    EXPECT_TRUE(AllAttr(36, 8, 45, 15));
+    // The prompt and field lines, from the first free column on.
+    const int lineCells = ScreenColumns - PromptLinesColumn + 1;
+    EXPECT_EQ(Chars(PromptLinesColumn, PromptRow, lineCells), "  progress" + std::string(lineCells - 10, ' '))
+        << "nothing of destination is left";
+    EXPECT_TRUE(AllAttr(PromptLinesColumn, PromptRow, lineCells, 15));
+    EXPECT_EQ(Chars(PromptLinesColumn, FieldRow, lineCells), std::string(lineCells, ' '));
+    EXPECT_TRUE(AllAttr(PromptLinesColumn, FieldRow, lineCells, 15));
     EXPECT_EQ(KeyboardWaiting(), 0);
 }
 
@@ -122,8 +130,8 @@ TEST_F(Banner, AnExtendedKeyLeavesItsScanCodePending) {
 
 TEST_F(Banner, WaitsUntilAKeyIsThere) {
     EXPECT_NONFATAL_FAILURE(WithKeys({}, [] { ShowReleaseBanner(); }), "out of keys");
-    EXPECT_EQ(AttrAt(60, 10), 140);
-    EXPECT_EQ(Chars(38, 7, 11), "destination") << "nothing rewritten before the key";
+    EXPECT_EQ(AttrAt(LampValidationColumn, LampValidationRow), 140);
+    EXPECT_EQ(Chars(PromptColumn, PromptRow, 11), "destination") << "nothing rewritten before the key";
 }
 
 }  // namespace

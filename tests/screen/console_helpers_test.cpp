@@ -5,6 +5,7 @@
 
 #include "fake_console.h"
 #include "screen/console_helpers.h"
+#include "screen/layout.h"
 #include "platform/pc/bios.h"
 
 using namespace fake;
@@ -28,7 +29,7 @@ TEST_P(SetLampCase, PaintsTheCellAndStopsRightOfIt) {
     const LampCase& c = GetParam();
     ConsoleSetBackground(3);
     SetLamp(c.column, c.row, c.foreground, c.background);
-    EXPECT_EQ(CharAt(c.column, c.row), 254);
+    EXPECT_EQ(CharAt(c.column, c.row), GlyphSmallSquare);
     EXPECT_EQ(AttrAt(c.column, c.row), c.attribute);
     EXPECT_EQ(ConsoleAttribute(), c.attribute) << "the colours stay set";
     EXPECT_EQ(ConsoleCursorColumn(), c.column + 1);
@@ -37,10 +38,10 @@ TEST_P(SetLampCase, PaintsTheCellAndStopsRightOfIt) {
 }
 
 const LampCase lampCases[] = {
-    {"Active", 40, 10, 28, 0, 140},
-    {"Done", 60, 12, 12, 0, 12},
+    {"Active", LampUserInputColumn, LampUserInputRow, 28, 0, 140},
+    {"Done", LampDoneColumn, LampDoneRow, 12, 0, 12},
     {"BlackBlinkingOnGrey", 5, 3, 16, 7, 0xF0},
-    {"BackgroundCountsMod8", 60, 10, 12, 9, 0x1C},
+    {"BackgroundCountsMod8", LampValidationColumn, LampValidationRow, 12, 9, 0x1C},
 };
 INSTANTIATE_TEST_SUITE_P(Lamps, SetLampCase, testing::ValuesIn(lampCases),
                          [](const testing::TestParamInfo<LampCase>& info) { return info.param.name; });

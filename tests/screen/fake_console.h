@@ -110,8 +110,4 @@ inline Text T(const std::string& s) {
 
 inline std::string S(const Text& text) { return std::string(text.chars, text.length); }
 
-// Scan codes of extended keys, which the keyboard delivers after a 0.
-constexpr int ScanF1 = 59, ScanHome = 71, ScanUp = 72, ScanPgUp = 73, ScanLeft = 75, ScanRight = 77, ScanEnd = 79,
-              ScanIns = 82, ScanDel = 83;
-
 }  // namespace fake

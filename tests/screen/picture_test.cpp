@@ -25,10 +25,10 @@ TEST(DefaultPicture, HoldsEveryReservedCellAndNothingBlinks) {
     std::vector<uint8_t> picture = DefaultPicture();
     ASSERT_EQ(picture.size(), 4000u);
     int reserved = 0;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             uint8_t character, attribute;
-            size_t at = size_t(((row - 1) * 80 + column - 1) * 2);
+            size_t at = size_t(((row - 1) * ScreenColumns + column - 1) * 2);
             EXPECT_EQ(picture[at + 1] & 0x80, 0) << column << "," << row;
             if (!ReservedCellAt(column, row, character, attribute)) {
                 EXPECT_NE(std::string(" \xDB\xDC\xDF\xDD\xDE\xB0\xB2").find(char(picture[at])), std::string::npos)
@@ -48,12 +48,35 @@ TEST(ReservedCells, FollowTheLayout) {
         bool reserved;
         uint8_t character, attribute;
     } cells[] = {
-        {35, 7, false, 0, 0},   {36, 7, true, ' ', 15},  {80, 9, true, ' ', 15},    {39, 10, false, 0, 0},
-        {40, 10, true, 254, 4}, {41, 10, true, ' ', 4},  {42, 10, true, 'u', 5},   {51, 10, true, 't', 5},
-        {52, 10, true, ' ', 5}, {59, 12, true, ' ', 5},  {60, 12, true, 254, 4},   {66, 12, true, '!', 5},
-        {76, 11, true, 's', 5}, {77, 11, false, 0, 0},   {72, 10, true, ' ', 5},   {76, 12, true, ' ', 5},   {36, 13, false, 0, 0},    {37, 13, true, ' ', 15},
-        {44, 14, false, 0, 0},  {45, 18, true, '>', 4},  {46, 16, true, ' ', 15},  {80, 18, true, ' ', 15},
-        {1, 19, false, 0, 0},   {80, 23, false, 0, 0},   {1, 24, true, ' ', 15},   {80, 25, true, ' ', 15},
+        // The prompt, field and blank lines, and the lamp block.
+        {PromptLinesColumn - 1, PromptRow, false, 0, 0},
+        {PromptLinesColumn, PromptRow, true, ' ', 15},
+        {ScreenColumns, PromptLinesLastRow, true, ' ', 15},
+        {LampLeftColumn - 1, LampFirstRow, false, 0, 0},
+        {LampUserInputColumn, LampUserInputRow, true, GlyphSmallSquare, 4},
+        {LampUserInputColumn + 1, LampUserInputRow, true, ' ', 4},
+        {LampUserInputColumn + LampLabelOffset, LampUserInputRow, true, 'u', 5},
+        {LampUserInputColumn + LampLabelOffset + 9, LampUserInputRow, true, 't', 5},
+        {LampUserInputColumn + LampLabelOffset + 10, LampUserInputRow, true, ' ', 5},
+        {LampRightColumn - 1, LampLastRow, true, ' ', 5},
+        {LampDoneColumn, LampDoneRow, true, GlyphSmallSquare, 4},
+        {LampDoneColumn + LampLabelOffset + 4, LampDoneRow, true, '!', 5},
+        {LampBlockLastColumn, LampUnpackingRow, true, 's', 5},
+        {LampBlockLastColumn + 1, LampUnpackingRow, false, 0, 0},
+        {LampValidationColumn + LampLabelOffset + 10, LampValidationRow, true, ' ', 5},
+        {LampBlockLastColumn, LampDoneRow, true, ' ', 5},
+        // The row below the lamps, the log markers and the area right of them.
+        {GapColumn - 1, GapRow, false, 0, 0},
+        {GapColumn, GapRow, true, ' ', 15},
+        {LogMarkerColumn - 1, LogFirstRow, false, 0, 0},
+        {LogMarkerColumn, LogLastRow, true, '>', 4},
+        {LogMarkerColumn + 1, LogFirstRow + 2, true, ' ', 15},
+        {ScreenColumns, LogLastRow, true, ' ', 15},
+        // The art's bands below the log, and the bottom rows.
+        {1, LogLastRow + 1, false, 0, 0},
+        {ScreenColumns, BottomRowsFirst - 1, false, 0, 0},
+        {1, BottomRowsFirst, true, ' ', 15},
+        {ScreenColumns, ScreenRows, true, ' ', 15},
         {40, 1, false, 0, 0},
     };
     for (auto c : cells) {
@@ -88,12 +111,12 @@ TEST_F(Picture, LampsChangeAndTheirLabelsStay) {
         EXPECT_EQ(AttrAt(lamp.column, lamp.row), 4) << lamp.label << " starts pending";
         for (auto [foreground, attribute] : {std::pair{28, 140}, std::pair{12, 12}}) {
             SetLamp(lamp.column, lamp.row, uint8_t(foreground), 0);
-            EXPECT_EQ(CharAt(lamp.column, lamp.row), 254);
+            EXPECT_EQ(CharAt(lamp.column, lamp.row), GlyphSmallSquare);
             EXPECT_EQ(AttrAt(lamp.column, lamp.row), attribute) << lamp.label;
             int length = int(std::strlen(lamp.label));
-            EXPECT_EQ(Chars(lamp.column + 2, lamp.row, length), lamp.label);
+            EXPECT_EQ(Chars(lamp.column + LampLabelOffset, lamp.row, length), lamp.label);
             EXPECT_TRUE(AllAttr(lamp.column + 1, lamp.row, 1, 4));
-            EXPECT_TRUE(AllAttr(lamp.column + 2, lamp.row, length, 5)) << lamp.label;
+            EXPECT_TRUE(AllAttr(lamp.column + LampLabelOffset, lamp.row, length, 5)) << lamp.label;
         }
     }
 }

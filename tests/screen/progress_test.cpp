@@ -9,6 +9,7 @@
 #include "fake_console.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
+#include "screen/layout.h"
 #include "screen/progress.h"
 
 using namespace fake;
@@ -35,12 +36,12 @@ protected:
         root = pattern;
         std::string setting = "X=" + root.string();
         ASSERT_TRUE(StartDrives(setting.c_str(), root.c_str()));
-        BarPosition = {43, 8};
+        BarPosition = {BarColumn, BarRow};
     }
     void TearDown() override { fs::remove_all(root); }
 
     void MakeHostDir(const std::string& path) { fs::create_directories(root / path); }
-    void ChangeTo(const std::string& dosPath) { ASSERT_EQ(ChangeDir(T(dosPath)), 0) << dosPath; }
+    void ChangeTo(const std::string& dosPath) { ASSERT_EQ(ChangeDir(T(dosPath)), DosOk) << dosPath; }
 };
 
 TEST(UpperText, RaisesOnlyAToZ) {
@@ -52,16 +53,17 @@ TEST(UpperText, RaisesOnlyAToZ) {
 }
 
 TEST_F(Progress, StartDrawsTheEmptyStripAndNoLog) {
-    for (int row = 14; row <= 18; ++row) {
-        ConsoleMoveCursor(47, row);
+    for (int row = LogFirstRow; row <= LogLastRow; ++row) {
+        ConsoleMoveCursor(LogColumn, row);
         ConsoleWrite("old banner line");
     }
     StartProgress();
-    EXPECT_EQ(Chars(43, 8, 25), std::string(25, ' '));
-    EXPECT_TRUE(AllAttr(43, 8, 25, 64));
-    EXPECT_EQ(Chars(68, 8, 6), "[...%]");
-    EXPECT_TRUE(AllAttr(68, 8, 6, 4));
-    for (int row = 14; row <= 18; ++row) EXPECT_EQ(Chars(47, row, 15), "old banner line") << row;
+    EXPECT_EQ(Chars(BarColumn, BarRow, BarCells), std::string(BarCells, ' '));
+    EXPECT_TRUE(AllAttr(BarColumn, BarRow, BarCells, 64));
+    EXPECT_EQ(Chars(PercentFieldColumn, BarRow, 6), "[...%]");
+    EXPECT_TRUE(AllAttr(PercentFieldColumn, BarRow, 6, 4));
+    for (int row = LogFirstRow; row <= LogLastRow; ++row)
+        EXPECT_EQ(Chars(LogColumn, row, 15), "old banner line") << row;
 }
 
 // The sample release's shape: three files, a directory, four files in it.
@@ -75,12 +77,12 @@ const std::vector<std::string> shownLines = {
     "DOCS\\CHANGES.TXT", "DOCS\\MOX-INFO.EXE",
 };
 
-std::string LogRow(const std::string& line) { return line + std::string(32 - line.size(), ' '); }
+std::string LogRow(const std::string& line) { return line + std::string(LogWidth - line.size(), ' '); }
 
 struct AfterCase {
     const char* name;
     int entries;
-    std::vector<int> rows;  // entry shown on rows 14-18, 0 for blank
+    std::vector<int> rows;  // entry shown on the log rows, 0 for blank
     std::string percent;
 };
 
@@ -106,20 +108,21 @@ TEST_P(ProgressAfter, ShowsBarFieldAndLog) {
     const AfterCase& c = GetParam();
     RunEntries(c.entries);
     int cells = 3 * c.entries;
-    EXPECT_EQ(Chars(43, 8, cells), std::string(cells, char(176)));
-    EXPECT_EQ(Chars(43 + cells, 8, 25 - cells), std::string(25 - cells, ' '));
-    EXPECT_TRUE(AllAttr(43, 8, 25, 64));
-    EXPECT_EQ(Chars(68, 8, 6), "[" + c.percent + "%]");
-    EXPECT_TRUE(AllAttr(69, 8, 3, 12));
-    EXPECT_EQ(AttrAt(68, 8), 4);
-    EXPECT_TRUE(AllAttr(72, 8, 2, 4));
-    EXPECT_EQ(BarPosition.column, 43 + cells);
-    EXPECT_EQ(BarPosition.row, 8);
+    EXPECT_EQ(Chars(BarColumn, BarRow, cells), std::string(cells, BarCell));
+    EXPECT_EQ(Chars(BarColumn + cells, BarRow, BarCells - cells), std::string(BarCells - cells, ' '));
+    EXPECT_TRUE(AllAttr(BarColumn, BarRow, BarCells, 64));
+    EXPECT_EQ(Chars(PercentFieldColumn, BarRow, 6), "[" + c.percent + "%]");
+    EXPECT_TRUE(AllAttr(PercentColumn, BarRow, 3, 12));
+    EXPECT_EQ(AttrAt(PercentFieldColumn, BarRow), 4);
+    EXPECT_TRUE(AllAttr(PercentColumn + 3, BarRow, 2, 4));
+    EXPECT_EQ(BarPosition.column, BarColumn + cells);
+    EXPECT_EQ(BarPosition.row, BarRow);
     for (int k = 0; k < 5; ++k) {
         int entry = c.rows[k];
-        EXPECT_EQ(Chars(47, 14 + k, 32), LogRow(entry ? shownLines[entry - 1] : "")) << "row " << 14 + k;
-        EXPECT_TRUE(AllAttr(47, 14 + k, 32, 15)) << "row " << 14 + k;
-        EXPECT_EQ(AttrAt(79, 14 + k), 7) << "nothing right of column 78";
+        EXPECT_EQ(Chars(LogColumn, LogFirstRow + k, LogWidth), LogRow(entry ? shownLines[entry - 1] : ""))
+            << "row " << LogFirstRow + k;
+        EXPECT_TRUE(AllAttr(LogColumn, LogFirstRow + k, LogWidth, 15)) << "row " << LogFirstRow + k;
+        EXPECT_EQ(AttrAt(LogColumn + LogWidth, LogFirstRow + k), 7) << "nothing right of the log";
     }
 }
 
@@ -136,23 +139,24 @@ INSTANTIATE_TEST_SUITE_P(Entries, ProgressAfter, testing::ValuesIn(afterCases),
 TEST_F(ProgressAfter, FinishFillsTheStripAndEndsTheLog) {
     RunEntries(8);
     FinishProgress();
-    EXPECT_EQ(Chars(43, 8, 25), std::string(25, char(176)));
-    EXPECT_TRUE(AllAttr(43, 8, 25, 64));
-    EXPECT_EQ(Chars(68, 8, 6), "[100%]");
-    EXPECT_TRUE(AllAttr(69, 8, 3, 12));
+    EXPECT_EQ(Chars(BarColumn, BarRow, BarCells), std::string(BarCells, BarCell));
+    EXPECT_TRUE(AllAttr(BarColumn, BarRow, BarCells, 64));
+    EXPECT_EQ(Chars(PercentFieldColumn, BarRow, 6), "[100%]");
+    EXPECT_TRUE(AllAttr(PercentColumn, BarRow, 3, 12));
     const std::string rows[] = {shownLines[5], shownLines[6], shownLines[7], "", "done!  press any key to exit! "};
     for (int k = 0; k < 5; ++k) {
-        EXPECT_EQ(Chars(47, 14 + k, 32), LogRow(rows[k])) << "row " << 14 + k;
-        EXPECT_TRUE(AllAttr(47, 14 + k, 32, 15));
+        EXPECT_EQ(Chars(LogColumn, LogFirstRow + k, LogWidth), LogRow(rows[k])) << "row " << LogFirstRow + k;
+        EXPECT_TRUE(AllAttr(LogColumn, LogFirstRow + k, LogWidth, 15));
     }
 }
 
 TEST_F(ProgressAfter, FinishAfterFewEntriesShiftsWhateverIsThere) {
     RunEntries(2);
     FinishProgress();
-    EXPECT_EQ(Chars(43, 8, 25), std::string(25, char(176)));
+    EXPECT_EQ(Chars(BarColumn, BarRow, BarCells), std::string(BarCells, BarCell));
     const std::string rows[] = {shownLines[1], "", "", "", "done!  press any key to exit! "};
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(Chars(47, 14 + k, 32), LogRow(rows[k])) << "row " << 14 + k;
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(Chars(LogColumn, LogFirstRow + k, LogWidth), LogRow(rows[k])) << "row " << LogFirstRow + k;
 }
 
 struct LineCase {
@@ -171,8 +175,9 @@ TEST_P(LogLine, ShowsThePathBelowTheDestination) {
     ChangeTo(c.current);
     StartProgress();
     LogEntry(T(c.destination), Entry(c.entry, c.kind));
-    EXPECT_EQ(Chars(47, 14, 32), LogRow(c.shown.substr(0, 32)));
-    for (int row = 15; row <= 18; ++row) EXPECT_EQ(Chars(47, row, 32), std::string(32, ' '));
+    EXPECT_EQ(Chars(LogColumn, LogFirstRow, LogWidth), LogRow(c.shown.substr(0, LogWidth)));
+    for (int row = LogFirstRow + 1; row <= LogLastRow; ++row)
+        EXPECT_EQ(Chars(LogColumn, row, LogWidth), std::string(LogWidth, ' '));
 }
 
 const std::string longName(40, 'N');

@@ -296,7 +296,8 @@ TEST(TerminalKeys, ArriveWhileTheProgramWorks) {
         },
         {{200, "ab\33[A"}});
     EXPECT_EQ(keys.exitCode, 0);
-    EXPECT_NE(keys.normalScreen.find("waiting 4: 97 98 0 72 end"), std::string::npos) << keys.normalScreen;
+    const std::string waiting = "waiting 4: 97 98 0 " + std::to_string(ScanUp) + " end";
+    EXPECT_NE(keys.normalScreen.find(waiting), std::string::npos) << keys.normalScreen;
 
     Shown broken = OnTerminal(
         [] {
@@ -327,7 +328,9 @@ TEST(TerminalKeys, ArriveAsDosCodes) {
         },
         {{0, "\33["}, {15, "A"}, {20, "\33"}, {1000, "\xc3\xa9"}, {20, "\x7f"}, {150, "\3"}});
     EXPECT_EQ(shown.exitCode, 255);
-    EXPECT_NE(shown.normalScreen.find("0 72 27 130 8\n"), std::string::npos) << shown.normalScreen;
+    const std::string codes = "0 " + std::to_string(ScanUp) + " " + std::to_string(KeyEsc) + " 130 " +
+                              std::to_string(KeyBackspace) + "\n";
+    EXPECT_NE(shown.normalScreen.find(codes), std::string::npos) << shown.normalScreen;
     // Ctrl-C at the next key read: the break notice, and no more output.
     EXPECT_NE(shown.normalScreen.find("then^C"), std::string::npos) << shown.normalScreen;
 }

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "screen/layout.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,12 +163,15 @@ TEST_F(TerminalSession, ShowsThePictureAfterTheFades) {
     for (const char* seen : {"\u25A0 user input", "\u25A0 unpacking files", "\u25A0 done!", "\u2591\u2591\u2591"})
         EXPECT_NE(text.find(seen), std::string::npos) << seen << "\n" << text;
     // Centred: the screen starts at column 11, row 3 of the 100x30 window.
+    const int left = 10, top = 2;
     std::istringstream lines(text);
     std::string line;
-    for (int row = 0; row < 9; ++row) std::getline(lines, line);
+    for (int row = 0; row < top + PromptRow; ++row) std::getline(lines, line);
     ASSERT_NE(line.find("destination"), std::string::npos) << text;
-    EXPECT_EQ(ColumnOf(line, line.find("destination")), 10 + 37);
-    EXPECT_EQ(session.Show("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 46 9\n");
+    // Columns and rows counted from 0.
+    EXPECT_EQ(ColumnOf(line, line.find("destination")), left + PromptColumn - 1);
+    EXPECT_EQ(session.Show("#{cursor_flag} #{cursor_x} #{cursor_y}"),
+              "1 " + std::to_string(left + FieldColumn - 1) + " " + std::to_string(top + FieldRow - 1) + "\n");
 
     // 24-bit colours, and the last step of the fade-in sent exactly: the
     // label is full white on black.
