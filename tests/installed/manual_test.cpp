@@ -115,7 +115,8 @@ TEST(Manual, EveryCommandAndOptionOfTheHelpIsDocumentedWhereItBelongs) {
 TEST(Manual, ReadersFindTheSectionsTheyLookFor) {
     std::vector<std::string> sections = ReadManual(ReadFile(MOX_MANUAL)).sections;
     std::vector<std::string> expected = {"NAME",          "SYNOPSIS",    "DESCRIPTION", "COMMANDS", "OPTIONS",
-                                         "PACKAGE RULES", "EXIT STATUS", "ENVIRONMENT", "EXAMPLES", "SEE ALSO"};
+                                         "PACKAGE RULES", "EXIT STATUS", "ENVIRONMENT", "FILES",    "EXAMPLES",
+                                         "SEE ALSO"};
     EXPECT_EQ(sections, expected);
 }
 
