@@ -4,9 +4,9 @@
 include(GNUInstallDirs)
 
 # The folders that the install makes are open to everyone whatever the umask
-# of the one who installs (mkdir would apply it to CMake's default modes), so
-# that a package built under umask 077 is still usable; folders that are
-# there already keep their modes. Made here, parents first, before any file.
+# of the one who installs, as `install -d` makes them (mkdir would apply the
+# umask to CMake's default modes); folders that are there already keep their
+# modes. Made here, parents first, before any file is installed.
 set(INSTALL_FOLDERS .)
 foreach(folder ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR})
   set(path "")
@@ -18,15 +18,17 @@ foreach(folder ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INST
   endforeach()
 endforeach()
 list(REMOVE_DUPLICATES INSTALL_FOLDERS)
-install(CODE "
+install(CODE "set(INSTALL_FOLDERS ${INSTALL_FOLDERS})")
+install(CODE [[
   foreach(folder ${INSTALL_FOLDERS})
-    set(path \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${folder}\")
-    if(NOT EXISTS \"\${path}\")
-      file(MAKE_DIRECTORY \"\${path}\")
-      file(CHMOD \"\${path}\" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+    set(path "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${folder}")
+    if(NOT EXISTS "${path}")
+      file(MAKE_DIRECTORY "${path}")
+      file(CHMOD "${path}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
            WORLD_READ WORLD_EXECUTE)
     endif()
-  endforeach()")
+  endforeach()
+]])
 
 # The manual page carries the project's version; it is installed compressed,
 # as manual pages are on Debian.

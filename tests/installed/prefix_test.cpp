@@ -9,15 +9,20 @@
 
 namespace {
 
+constexpr fs::perms SharedFolderMode = fs::perms(02775);
+
 class InstalledPrefix : public ::testing::Test {
 protected:
     static fs::path prefix;
     static CommandRun install;
 
     // Installed by someone whose umask keeps their files to themselves: what
-    // is installed is for everyone all the same.
+    // is installed is for everyone all the same. share/ is there already, with
+    // a mode of its own, as /usr/local/share is on Debian.
     static void SetUpTestSuite() {
         prefix = MakeTempDir("prefix");
+        fs::create_directory(prefix / "share");
+        fs::permissions(prefix / "share", SharedFolderMode);
         install = RunIn(prefix, {"sh", "-c", "umask 077 && exec \"$0\" \"$@\"", MOX_CMAKE, "--install",
                                  MOX_BINARY_DIR, "--prefix", prefix.string()});
     }
@@ -56,7 +61,9 @@ TEST_F(InstalledPrefix, HoldsTheToolItsManualAndDocumentsAndNothingElse) {
     EXPECT_EQ(FilesBelow(prefix), expected);
     for (auto& entry : fs::recursive_directory_iterator(prefix))
         if (entry.is_directory())
-            EXPECT_EQ(fs::status(entry).permissions(), fs::perms(0755)) << entry.path();
+            EXPECT_EQ(fs::status(entry).permissions(),
+                      entry.path() == prefix / "share" ? SharedFolderMode : fs::perms(0755))
+                << entry.path();
     EXPECT_EQ(fs::file_size(prefix / "share/doc/mox/default-picture.bin"), 4000u);
     // The manual page is the built one, compressed.
     CommandRun manual = RunIn(prefix, {"gzip", "-dc", "share/man/man1/mox-pack.1.gz"});
