@@ -37,10 +37,23 @@ protected:
     static fs::path Root() { return work / "root"; }
     static fs::path Tool() { return Root() / "usr/bin/mox-pack"; }
 
+    // A control field as dpkg-deb --info shows it, its continuation lines
+    // after a line end, each with the one space that starts it in the file.
     static std::string Field(const std::string& name) {
-        CommandRun run = RunIn(work, {"dpkg-deb", "--field", deb.string(), name});
-        EXPECT_EQ(run.code, 0) << run.err;
-        return run.out.substr(0, run.out.find_last_not_of('\n') + 1);
+        CommandRun info = RunIn(work, {"dpkg-deb", "--info", deb.string()});
+        EXPECT_EQ(info.code, 0) << info.err;
+        std::istringstream lines(info.out);
+        std::string value;
+        bool inField = false;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  ", 0) == 0 && inField) {
+                value += "\n" + line.substr(1);
+                continue;
+            }
+            inField = line.rfind(" " + name + ": ", 0) == 0;
+            if (inField) value = line.substr(name.size() + 3);
+        }
+        return value;
     }
 };
 
