@@ -1,5 +1,6 @@
 #include "packer/commands.h"
 
+#include "mox_version.h"
 #include "packer/pack_error.h"
 
 namespace {
@@ -8,6 +9,7 @@ constexpr char Usage[] =
     "usage: mox-pack build --output FILE --name NAME --date DD-MM-YY --time HH:MM [--screen PICTURE] ENTRY...\n"
     "       mox-pack list FILE\n"
     "       mox-pack preview (PICTURE|INSTALLER) --output PNG\n"
+    "       mox-pack (--help|--version)\n"
     "\n"
     "build    packs eight entries, in manifest order, into an installer:\n"
     "           NAME=SOURCE  a file entry, the bytes of the host file SOURCE\n"
@@ -15,7 +17,12 @@ constexpr char Usage[] =
     "         a file entry whose NAME ends in \"_\" is stored word-encoded and installed\n"
     "         with \"C\" in place of the \"_\"; --screen gives a 4,000-byte picture\n"
     "list     shows an installer's release record and entries and checks its length\n"
-    "preview  renders a picture, or an installer's picture, as a PNG\n";
+    "preview  renders a picture, or an installer's picture, as a PNG\n"
+    "\n"
+    "-h, --help     shows this text\n"
+    "-V, --version  shows the version\n"
+    "\n"
+    "mox-pack " MOX_VERSION "; the manual: man mox-pack\n";
 
 }  // namespace
 
@@ -27,6 +34,10 @@ int PackerMain(const std::vector<std::string>& args, const std::vector<uint8_t>&
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         out << Usage;
+        return 0;
+    }
+    if (args[0] == "--version" || args[0] == "-V") {
+        out << "mox-pack " MOX_VERSION "\n";
         return 0;
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());

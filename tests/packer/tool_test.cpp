@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "e2e/sample_release.h"
 #include "pack_fixture.h"
 
 namespace packtest {
@@ -41,17 +42,6 @@ TEST(Tool, HelpAndNoArguments) {
     EXPECT_EQ(bare.code, 2);
     EXPECT_EQ(bare.out, help.out);
 }
-
-struct SampleEntry {
-    std::string name, source;  // source below sample/, empty for a directory
-};
-
-const SampleEntry SampleEntries[8] = {
-    {"README.TXT", "README.TXT"},        {"ORBIT.DAT", "ORBIT.DAT"},
-    {"SETUP.CFG", "SETUP.CFG"},          {"DOCS", ""},
-    {"NOTES.TXT", "DOCS/NOTES.TXT"},     {"LICENSE.TXT", "DOCS/LICENSE.TXT"},
-    {"CHANGES.TXT", "DOCS/CHANGES.TXT"}, {"MOX-INFO.EXE", "DOCS/MOX-INFO.EXE"},
-};
 
 TEST(SampleInstaller, HoldsTheSampleFilesBehindTheStub) {
     std::vector<uint8_t> installer = ReadBytes(MOX_SAMPLE_INSTALLER);
