@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 
-#include "dos_machine.h"
+#include "support/child.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/text.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
@@ -50,15 +52,12 @@ uint16_t Find(const char* name, uint8_t attribute) {
 
 // Runs the operation in a child that may hold no more descriptors than it has.
 uint16_t WithoutFreeHandles(uint16_t (*operation)()) {
-    pid_t child = fork();
-    if (child == 0) {
+    ChildResult child = RunInChild([&] {
         rlimit none = {0, 0};
         setrlimit(RLIMIT_NOFILE, &none);
         _exit(operation());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? uint16_t(WEXITSTATUS(status)) : 0xFFFF;
+    });
+    return child.exitCode < 0 || child.exitCode > 255 ? 0xFFFF : uint16_t(child.exitCode);
 }
 
 struct ErrorCase {
@@ -72,11 +71,11 @@ protected:
     TempFolder base;
     void SetUp() override {
         fs::create_directories(base / "C/WORK/DIR");
-        WriteHostFile(base / "C/WORK/FILE.TXT", "hello");
-        WriteHostFile(base / "C/WORK/RO.TXT", "fixed");
+        WriteFile(base / "C/WORK/FILE.TXT", "hello");
+        WriteFile(base / "C/WORK/RO.TXT", "fixed");
         chmod((base / "C/WORK/RO.TXT").c_str(), 0444);
         fs::create_directories(base / "R/SUB");
-        WriteHostFile(base / "R/EXIST.TXT", "kept");
+        WriteFile(base / "R/EXIST.TXT", "kept");
         std::string setting = "C=" + (base / "C").string() + ",R=" + (base / "R").string() + ":ro,N=" +
                               (base / "MISSING").string() + ",P=/proc/self,F=/dev";
         ASSERT_TRUE(StartDrives(setting.c_str(), (base / "C/WORK").c_str()));
@@ -87,7 +86,7 @@ TEST_P(Errors, GiveTheirNumber) {
     EXPECT_EQ(GetParam().operation(), GetParam().expected);
     // Nothing on the write-protected drive changes, whatever was asked.
     EXPECT_EQ(HostNames(base / "R"), "EXIST.TXT SUB");
-    EXPECT_EQ(ReadHostFile(base / "R/EXIST.TXT"), "kept");
+    EXPECT_EQ(ReadFile(base / "R/EXIST.TXT"), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(

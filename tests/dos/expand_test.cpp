@@ -2,7 +2,9 @@
 // and ".." resolved but never above the root, a bare drive a directory.
 #include <gtest/gtest.h>
 
-#include "dos_machine.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/text.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/paths.h"

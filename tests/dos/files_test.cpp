@@ -5,7 +5,9 @@
 
 #include <functional>
 
-#include "dos_machine.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/text.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
 
@@ -35,7 +37,7 @@ TEST_P(ReadSome, TellsWholeRecordsAndMovesPastEveryByte) {
     const ReadSomeCase& c = GetParam();
     std::string bytes;
     for (int i = 0; i < c.fileBytes; ++i) bytes += char('a' + i);
-    WriteHostFile(base / "DATA.BIN", bytes);
+    WriteFile(base / "DATA.BIN", bytes);
     DosFile file;
     ASSERT_EQ(FileOpen(file, T("DATA.BIN"), c.recordSize), 0);
     char buffer[64] = {};
@@ -59,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Records, ReadSome,
                          [](const testing::TestParamInfo<ReadSomeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Files, CountsPositionsAndSizesInRecords) {
-    WriteHostFile(base / "ODD.DAT", "ABCDE");
+    WriteFile(base / "ODD.DAT", "ABCDE");
     DosFile file;
     ASSERT_EQ(FileOpen(file, T("odd.dat"), 2), 0);
     int32_t size = 0;
@@ -79,11 +81,11 @@ TEST_F(Files, CountsPositionsAndSizesInRecords) {
     ASSERT_EQ(FileSeek(file, 0), 0);
     ASSERT_EQ(FileWrite(file, "xyzw", 2), 0);
     ASSERT_EQ(FileClose(file), 0);
-    EXPECT_EQ(ReadHostFile(base / "ODD.DAT"), "xyzwE");
+    EXPECT_EQ(ReadFile(base / "ODD.DAT"), "xyzwE");
 }
 
 TEST_F(Files, SizeAndEndTestLeaveThePosition) {
-    WriteHostFile(base / "DATA.BIN", "ABCDEF");
+    WriteFile(base / "DATA.BIN", "ABCDEF");
     DosFile file;
     ASSERT_EQ(FileOpen(file, T("DATA.BIN"), 1), 0);
     char buffer[2];
@@ -100,7 +102,7 @@ TEST_F(Files, SizeAndEndTestLeaveThePosition) {
 }
 
 TEST_F(Files, CreateEmptiesAnExistingFile) {
-    WriteHostFile(base / "OLD.DAT", "previous contents");
+    WriteFile(base / "OLD.DAT", "previous contents");
     DosFile file;
     ASSERT_EQ(FileCreate(file, T("OLD.DAT"), 1), 0);
     int32_t size = -1;
@@ -108,7 +110,7 @@ TEST_F(Files, CreateEmptiesAnExistingFile) {
     EXPECT_EQ(size, 0);
     ASSERT_EQ(FileWrite(file, "new", 3), 0);
     ASSERT_EQ(FileClose(file), 0);
-    EXPECT_EQ(ReadHostFile(base / "OLD.DAT"), "new");
+    EXPECT_EQ(ReadFile(base / "OLD.DAT"), "new");
 }
 
 struct KindCase {
@@ -128,9 +130,9 @@ uint16_t Create(const char* name) {
 }
 
 TEST_P(Kinds, ProgramsBecomeExecutable) {
-    WriteHostFile(base / "OLD.EXE", "old");
+    WriteFile(base / "OLD.EXE", "old");
     chmod((base / "OLD.EXE").c_str(), 0644);
-    WriteHostFile(base / "PLAIN.TXT", "plain");
+    WriteFile(base / "PLAIN.TXT", "plain");
     chmod((base / "PLAIN.TXT").c_str(), 0644);
     ASSERT_EQ(GetParam().operation(), 0);
     EXPECT_EQ(IsExecutable(base / GetParam().hostName), GetParam().executable);

@@ -8,7 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "dos_machine.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/text.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
@@ -70,7 +72,7 @@ TEST_P(Matching, FindsTheHostFileWithoutRegardToCase) {
     Start();
     for (auto& name : GetParam().hostFiles) {
         fs::create_directories((work / name).parent_path());
-        WriteHostFile(work / name, name);
+        WriteFile(work / name, name);
     }
     EXPECT_EQ(ReadDos(GetParam().dosName), GetParam().expectedHostFile);
 }
@@ -95,7 +97,7 @@ class Creating : public Names, public testing::WithParamInterface<CreateCase> {}
 
 TEST_P(Creating, SpellsNewNamesInUpperCase) {
     Start();
-    WriteHostFile(work / "old.txt", "old");
+    WriteFile(work / "old.txt", "old");
     ASSERT_EQ(GetParam().operation(), 0);
     EXPECT_EQ(HostNames(work), GetParam().expectedNames);
 }
@@ -123,10 +125,10 @@ class Finding : public Names, public testing::WithParamInterface<FindCase> {};
 TEST_P(Finding, MatchesNamesAndAttributes) {
     Start();
     fs::create_directories(work / "DIR");
-    WriteHostFile(work / "file.txt", "");
-    WriteHostFile(work / "RO.TXT", "");
+    WriteFile(work / "file.txt", "");
+    WriteFile(work / "RO.TXT", "");
     chmod((work / "RO.TXT").c_str(), 0444);
-    WriteHostFile(work / "NOEXT", "");
+    WriteFile(work / "NOEXT", "");
     uint8_t found = 0xEE;
     EXPECT_EQ(FindFirst(T(GetParam().pattern), GetParam().attribute, found), GetParam().expectedError);
     if (GetParam().expectedError == 0) EXPECT_EQ(found, GetParam().expectedFound);
@@ -170,7 +172,7 @@ TEST_F(Names, EveryDriveKeepsItsOwnCurrentDirectory) {
 
 TEST_F(Names, DotDotStopsAtTheDriveRoot) {
     Start();
-    WriteHostFile(base / "OUTSIDE.TXT", "outside");
+    WriteFile(base / "OUTSIDE.TXT", "outside");
     ASSERT_EQ(ChangeDir(T("..\\..\\..")), 0);
     EXPECT_EQ(CurrentDir(), "C:\\");
     EXPECT_EQ(OpenRead("..\\OUTSIDE.TXT"), 2);
@@ -191,8 +193,8 @@ TEST_P(Links, NeverLeadOutOfTheDrive) {
     Start();
     fs::create_directories(base / "OUTSIDE");
     fs::create_directories(base / "C/INSIDE");
-    WriteHostFile(base / "OUTSIDE/SECRET.TXT", "secret");
-    WriteHostFile(base / "C/INSIDE/FILE.TXT", "inside");
+    WriteFile(base / "OUTSIDE/SECRET.TXT", "secret");
+    WriteFile(base / "C/INSIDE/FILE.TXT", "inside");
     fs::create_directory_symlink(base / "OUTSIDE", work / "OUT");
     fs::create_directory_symlink(base / "OUTSIDE", work / "out2");
     fs::create_symlink(base / "OUTSIDE/SECRET.TXT", work / "LEAK.TXT");
@@ -200,7 +202,7 @@ TEST_P(Links, NeverLeadOutOfTheDrive) {
     fs::create_directory_symlink("../INSIDE", work / "IN");
     EXPECT_EQ(GetParam().operation(), GetParam().expected);
     EXPECT_EQ(HostNames(base / "OUTSIDE"), "SECRET.TXT");
-    EXPECT_EQ(ReadHostFile(base / "OUTSIDE/SECRET.TXT"), "secret");
+    EXPECT_EQ(ReadFile(base / "OUTSIDE/SECRET.TXT"), "secret");
     EXPECT_FALSE(fs::exists(base / "NOWHERE.TXT"));
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "../screen/fake_console.h"
+#include "support/fake_console.h"
 #include "editor/editor.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/keyboard_buffer.h"

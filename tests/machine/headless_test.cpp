@@ -9,7 +9,10 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "child.h"
+#include "support/child.h"
+#include "support/files.h"
+#include "support/snapshots.h"
+#include "support/temp_folder.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
@@ -83,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessKeys, testing::ValuesIn(keyCases),
                          [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST(HeadlessSnapshots, RecordTheMachineAtEveryReadAndAtTheEnd) {
-    fs::path shots = FreshDir("shots");
+    fs::path shots = MakeTempDir("shots");
     ChildResult child = RunInChild([&] {
         StartHeadless("a{Home}", shots);
         ConsoleMoveCursor(37, 8);
@@ -150,7 +153,7 @@ class HeadlessEnd : public testing::TestWithParam<EndCase> {};
 
 TEST_P(HeadlessEnd, EndsAsTheScriptSays) {
     const EndCase& c = GetParam();
-    fs::path shots = FreshDir("end");
+    fs::path shots = MakeTempDir("end");
     ChildResult child = RunInChild([&] {
         StartHeadless(c.keys, shots);
         c.program();
@@ -252,6 +255,14 @@ TEST_P(HostInterrupt, CountsAsCtrlBreak) {
     const InterruptCase& c = GetParam();
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
+    ChildOptions interrupt;
+    interrupt.watch = [&](pid_t pid) {
+        close(ready[1]);
+        char byte;
+        if (read(ready[0], &byte, 1) == 1) kill(pid, SIGINT);
+        close(ready[0]);
+        return true;
+    };
     ChildResult child = RunInChild(
         [&] {
             StartHeadless(c.keys);
@@ -259,12 +270,7 @@ TEST_P(HostInterrupt, CountsAsCtrlBreak) {
             if (write(ready[1], "w", 1) != 1) _exit(98);
             c.wait();
         },
-        [&](pid_t pid) {
-            close(ready[1]);
-            char byte;
-            if (read(ready[0], &byte, 1) == 1) kill(pid, SIGINT);
-            close(ready[0]);
-        });
+        interrupt);
     EXPECT_EQ(child.exitCode, 255);
     EXPECT_EQ(child.out, "^C\r\n");
     EXPECT_EQ(child.err, "");
@@ -306,7 +312,7 @@ class HeadlessRefuses : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(HeadlessRefuses, WithOneLine) {
     const RefusalCase& c = GetParam();
-    fs::path dir = FreshDir("refuse");
+    fs::path dir = MakeTempDir("refuse");
     std::FILE* plain = std::fopen((dir / "plain").c_str(), "w");
     std::fclose(plain);
     ChildResult child = RunInChild([&] {

@@ -4,7 +4,10 @@
 #include <regex>
 #include <string>
 
-#include "child.h"
+#include "support/child.h"
+#include "support/files.h"
+#include "support/snapshots.h"
+#include "support/temp_folder.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
 #include "platform/dos/program.h"
@@ -43,7 +46,7 @@ class RuntimeReport : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(RuntimeReport, NamesNumberAndCallSite) {
     const ReportCase& c = GetParam();
-    fs::path shots = FreshDir("report");
+    fs::path shots = MakeTempDir("report");
     auto run = [&] {
         return RunInChild([&] {
             setenv("MOX_KEYS", "", 1);
@@ -77,7 +80,7 @@ TEST_P(RuntimeReport, NamesNumberAndCallSite) {
     EXPECT_NE(shotsTaken[0].txt.find("\nexit-code " + std::to_string(c.number) + "\n"), std::string::npos);
 
     fs::remove_all(shots);
-    shots = FreshDir("report");
+    shots = MakeTempDir("report");
     EXPECT_EQ(run().out, child.out) << "the same place on every run";
     fs::remove_all(shots);
 }

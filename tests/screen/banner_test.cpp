@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "fake_console.h"
+#include "support/fake_console.h"
 #include "package/package_block.h"
 #include "screen/banner.h"
 #include "screen/picture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_console.h"
+#include "support/fake_console.h"
 #include "screen/console_helpers.h"
 #include "platform/pc/bios.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fake_console.h"
+#include "support/fake_console.h"
 #include "screen/fades.h"
 #include "platform/pc/ports.h"
 

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "fake_console.h"
+#include "support/fake_console.h"
+#include "support/temp_folder.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "screen/progress.h"
@@ -26,18 +25,15 @@ ManifestEntry Entry(const std::string& name, uint8_t kind) {
 // Drive X over a fresh host folder, current at its root.
 class Progress : public testing::Test {
 protected:
-    fs::path root;
+    TempFolder folder{"progress"};
+    fs::path root = folder.path;
 
     void SetUp() override {
         Start();
-        char pattern[] = "/tmp/mox-progress-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
         std::string setting = "X=" + root.string();
         ASSERT_TRUE(StartDrives(setting.c_str(), root.c_str()));
         BarPosition = {43, 8};
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void MakeHostDir(const std::string& path) { fs::create_directories(root / path); }
     void ChangeTo(const std::string& dosPath) { ASSERT_EQ(ChangeDir(T(dosPath)), 0) << dosPath; }
