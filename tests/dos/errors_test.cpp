@@ -13,6 +13,7 @@
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
+#include "support/print.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ struct ErrorCase {
     std::function<uint16_t()> operation;
     uint16_t expected;
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { PrintRow(os, c.name, Field("expected", c.expected)); }
 
 class Errors : public testing::TestWithParam<ErrorCase> {
 protected:

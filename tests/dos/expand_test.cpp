@@ -8,6 +8,7 @@
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/paths.h"
+#include "support/print.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ struct ExpandCase {
     std::string path;
     std::string expected;
 };
+void PrintTo(const ExpandCase& c, std::ostream* os) { PrintRow(os, c.name, Field("path", c.path), Field("expected", c.expected)); }
 
 class Expand : public testing::TestWithParam<ExpandCase> {
 protected:

@@ -10,6 +10,7 @@
 #include "support/text.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
+#include "support/print.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct ReadSomeCase {
     int32_t expectedRecords;
     bool expectedAtEnd;
 };
+void PrintTo(const ReadSomeCase& c, std::ostream* os) { PrintRow(os, c.name, Field("file bytes", c.fileBytes), Field("record size", c.recordSize), Field("count", c.count), Field("expected records", c.expectedRecords), Field("expected at end", c.expectedAtEnd)); }
 
 class ReadSome : public Files, public testing::WithParamInterface<ReadSomeCase> {};
 
@@ -119,6 +121,7 @@ struct KindCase {
     const char* hostName;
     bool executable;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { PrintRow(os, c.name, Field("host name", c.hostName), Field("executable", c.executable)); }
 
 class Kinds : public Files, public testing::WithParamInterface<KindCase> {};
 

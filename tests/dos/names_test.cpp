@@ -14,6 +14,7 @@
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
+#include "support/print.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ struct MatchCase {
     std::string dosName;
     std::string expectedHostFile;
 };
+void PrintTo(const MatchCase& c, std::ostream* os) { PrintRow(os, c.name, Field("host files", c.hostFiles), Field("DOS name", c.dosName), Field("expected host file", c.expectedHostFile)); }
 
 class Matching : public Names, public testing::WithParamInterface<MatchCase> {};
 
@@ -92,6 +94,7 @@ struct CreateCase {
     std::function<uint16_t()> operation;
     std::string expectedNames;
 };
+void PrintTo(const CreateCase& c, std::ostream* os) { PrintRow(os, c.name, Field("expected names", c.expectedNames)); }
 
 class Creating : public Names, public testing::WithParamInterface<CreateCase> {};
 
@@ -119,6 +122,7 @@ struct FindCase {
     uint16_t expectedError;
     uint8_t expectedFound;
 };
+void PrintTo(const FindCase& c, std::ostream* os) { PrintRow(os, c.name, Field("pattern", c.pattern), Field("attribute", c.attribute), Field("expected error", c.expectedError), Field("expected found", c.expectedFound)); }
 
 class Finding : public Names, public testing::WithParamInterface<FindCase> {};
 
@@ -186,6 +190,7 @@ struct LinkCase {
     std::function<uint16_t()> operation;
     uint16_t expected;
 };
+void PrintTo(const LinkCase& c, std::ostream* os) { PrintRow(os, c.name, Field("expected", c.expected)); }
 
 class Links : public Names, public testing::WithParamInterface<LinkCase> {};
 
@@ -230,6 +235,7 @@ struct StartCase {
     const char* start;    // below the test's folder
     const char* expected;  // the current directory, or null when the start must fail
 };
+void PrintTo(const StartCase& c, std::ostream* os) { PrintRow(os, c.name, Field("setting", c.setting), Field("start", c.start), Field("expected", c.expected)); }
 
 class Starting : public testing::TestWithParam<StartCase> {};
 

@@ -21,6 +21,7 @@
 #include "platform/dos/program.h"
 #include "platform/pc/keyboard_buffer.h"
 #include "platform/runtime.h"
+#include "support/print.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ struct KeyCase {
     std::vector<int> codes;    // what successive reads deliver
     std::vector<int> waiting;  // codes left in the buffer after each read
 };
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* os) { PrintRow(os, c.name, Field("script", c.script), Field("codes", c.codes), Field("waiting", c.waiting)); }
 
 class HeadlessKeys : public testing::TestWithParam<KeyCase> {};
 
@@ -147,7 +148,7 @@ struct EndCase {
     std::string firstRow;  // of the last snapshot
     int reads;             // read-key snapshots before the end
 };
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndCase& c, std::ostream* os) { PrintRow(os, c.name, Field("keys", c.keys), Field("exit code", c.exitCode), Field("out", c.out), Field("err", c.err), Field("first row", c.firstRow), Field("reads", c.reads)); }
 
 class HeadlessEnd : public testing::TestWithParam<EndCase> {};
 
@@ -247,7 +248,7 @@ struct InterruptCase {
     std::string keys;
     std::function<void()> wait;  // long, and touching the console only now and then
 };
-void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InterruptCase& c, std::ostream* os) { PrintRow(os, c.name, Field("keys", c.keys)); }
 
 class HostInterrupt : public testing::TestWithParam<InterruptCase> {};
 
@@ -306,7 +307,7 @@ struct RefusalCase {
     std::string snapshots;  // relative to a fresh folder, or empty for none
     std::string setting;    // what the one line names
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) { PrintRow(os, c.name, Field("keys", c.keys), Field("snapshots", c.snapshots), Field("setting named", c.setting)); }
 
 class HeadlessRefuses : public testing::TestWithParam<RefusalCase> {};
 

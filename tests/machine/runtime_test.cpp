@@ -13,6 +13,7 @@
 #include "platform/dos/program.h"
 #include "platform/runtime.h"
 #include "platform/pc/keyboard_buffer.h"
+#include "support/print.h"
 
 extern "C" const char __executable_start[];
 
@@ -40,7 +41,7 @@ struct ReportCase {
     uint16_t number;
     const char* digits;
 };
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReportCase& c, std::ostream* os) { PrintRow(os, c.name, Field("number", c.number), Field("digits", c.digits)); }
 
 class RuntimeReport : public testing::TestWithParam<ReportCase> {};
 

@@ -9,6 +9,7 @@
 #include "support/files.h"
 #include "support/snapshots.h"
 #include "support/temp_folder.h"
+#include "support/print.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ struct SettingCase {
     std::vector<std::string> settings;
     std::string named;  // the setting the one line names
 };
-void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettingCase& c, std::ostream* os) { PrintRow(os, c.name, Field("settings", c.settings), Field("named", c.named)); }
 
 class MachineSettings : public testing::TestWithParam<SettingCase> {};
 

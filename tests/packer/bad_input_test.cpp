@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "pack_fixture.h"
+#include "support/print.h"
 
 namespace packtest {
 namespace {
@@ -25,6 +26,7 @@ struct BadInput {
     Spoil spoil;
     std::string message;  // must stand in the line
 };
+void PrintTo(const BadInput& c, std::ostream* os) { PrintRow(os, c.name, Field("message", c.message)); }
 
 class BadInputTest : public ScratchTest, public ::testing::WithParamInterface<BadInput> {
 public:

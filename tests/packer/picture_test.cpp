@@ -2,6 +2,7 @@
 // the picture is checked, and preview renders 640x400 PNGs.
 #include "pack_fixture.h"
 #include "packer/picture.h"
+#include "support/print.h"
 
 namespace packtest {
 namespace {
@@ -33,6 +34,7 @@ struct SauceCase {
     std::string name;
     std::vector<uint8_t> file, picture;
 };
+void PrintTo(const SauceCase& c, std::ostream* os) { PrintRow(os, c.name, Field("file bytes", c.file.size()), Field("picture bytes", c.picture.size())); }
 
 class SauceTest : public ::testing::TestWithParam<SauceCase> {};
 

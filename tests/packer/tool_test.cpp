@@ -5,6 +5,7 @@
 
 #include "pack_fixture.h"
 #include "support/child.h"
+#include "support/print.h"
 
 namespace packtest {
 namespace {
@@ -79,6 +80,7 @@ TEST_F(ToolOutputTest, PreviewOfTheSampleIs640By400) {
 struct NotesCase {
     std::string name, notesFile;
 };
+void PrintTo(const NotesCase& c, std::ostream* os) { PrintRow(os, c.name, Field("notes file", c.notesFile)); }
 
 class InformationProgramRun : public ScratchTest, public ::testing::WithParamInterface<NotesCase> {};
 

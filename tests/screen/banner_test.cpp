@@ -8,6 +8,7 @@
 #include "screen/banner.h"
 #include "screen/picture.h"
 #include "platform/pc/keyboard_buffer.h"
+#include "support/print.h"
 
 using namespace fake;
 
@@ -27,6 +28,7 @@ struct NameCase {
     std::string stored;  // ten codes before raising
     std::string shown;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { PrintRow(os, c.name, Field("stored", c.stored), Field("shown", c.shown)); }
 
 class ReleaseName : public testing::TestWithParam<NameCase> {};
 

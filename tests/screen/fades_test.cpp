@@ -7,6 +7,7 @@
 #include "support/fake_console.h"
 #include "screen/fades.h"
 #include "platform/pc/ports.h"
+#include "support/print.h"
 
 using namespace fake;
 
@@ -101,6 +102,7 @@ struct RetraceCase {
     void (*prepare)();
     void (*fade)();
 };
+void PrintTo(const RetraceCase& c, std::ostream* os) { PrintRow(os, c.name); }
 
 class FadeLength : public Fades, public testing::WithParamInterface<RetraceCase> {};
 

@@ -11,6 +11,7 @@
 #include "platform/terminal/draw.h"
 #include "platform/pc/ports.h"
 #include "platform/pc/console.h"
+#include "support/print.h"
 
 namespace {
 
@@ -184,6 +185,7 @@ struct WindowCase {
     ColourDepth depth;
     int columns, rows;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) { PrintRow(os, c.name, Field("depth", c.depth), Field("columns", c.columns), Field("rows", c.rows)); }
 
 class FullFrame : public Drawing, public testing::WithParamInterface<WindowCase> {};
 
@@ -259,6 +261,7 @@ struct ChangeCase {
     void (*change)();
     std::string glyphs;  // the text that the next frame sends
 };
+void PrintTo(const ChangeCase& c, std::ostream* os) { PrintRow(os, c.name, Field("glyphs sent", c.glyphs)); }
 
 const ChangeCase ChangeCases[] = {
     {"OneCell", [] { SetCell(40, 12, 0xFE, 0x1E); }, "\u25A0"},
@@ -319,6 +322,7 @@ struct CursorCase {
     bool visible;
     int shape;
 };
+void PrintTo(const CursorCase& c, std::ostream* os) { PrintRow(os, c.name, Field("start", c.start), Field("end", c.end), Field("visible", c.visible), Field("shape", c.shape)); }
 
 class CursorShapes : public Drawing, public testing::WithParamInterface<CursorCase> {};
 

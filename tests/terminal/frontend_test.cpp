@@ -25,6 +25,7 @@
 #include "support/child.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
+#include "support/print.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ struct EndCase {
     std::vector<std::string> unseen;  // nowhere on it
     bool alternate;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { PrintRow(os, c.name, Field("seen", c.seen), Field("unseen", c.unseen), Field("alternate screen", c.alternate)); }
 
 const EndCase EndCases[] = {
     // The report went out with the stream; it is not printed again.
@@ -226,6 +228,7 @@ struct NoticeCase {
     void (*program)();
     std::string notice;
 };
+void PrintTo(const NoticeCase& c, std::ostream* os) { PrintRow(os, c.name, Field("notice", c.notice)); }
 
 const NoticeCase NoticeCases[] = {
     {"ReportAfterTheFullScreen",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/terminal/keys.h"
+#include "support/print.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ struct KeyCase {
     std::string bytes;
     std::vector<int> keys;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { PrintRow(os, c.name, Field("bytes", c.bytes), Field("keys", c.keys)); }
 
 const KeyCase KeyCases[] = {
     // Cursor and editing keys, in each terminal's form.
