@@ -135,24 +135,24 @@ TEST_P(Finding, MatchesNamesAndAttributes) {
     WriteFile(work / "NOEXT", "");
     uint8_t found = 0xEE;
     EXPECT_EQ(FindFirst(T(GetParam().pattern), GetParam().attribute, found), GetParam().expectedError);
-    if (GetParam().expectedError == 0) EXPECT_EQ(found, GetParam().expectedFound);
+    if (GetParam().expectedError == DosOk) EXPECT_EQ(found, GetParam().expectedFound);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, Finding,
-                         testing::Values(FindCase{"PlainFile", "FILE.TXT", 16, 0, 0},
-                                         FindCase{"ReadOnlyFile", "RO.TXT", 16, 0, 1},
-                                         FindCase{"Directory", "dir", 16, 0, 16},
-                                         FindCase{"PlainFilesOnlyWithoutDirAttribute", "D*.*", 0, 18, 0},
-                                         FindCase{"StarInExtension", "F*.T*", 0, 0, 0},
-                                         FindCase{"QuestionMarks", "?IL?.TXT", 0, 0, 0},
-                                         FindCase{"QuestionMarksPastTheEnd", "FILE????.TXT", 0, 0, 0},
-                                         FindCase{"StarAloneWantsNoExtension", "F*", 16, 18, 0},
-                                         FindCase{"StarAloneFindsNameWithout", "NO*", 16, 0, 0},
-                                         FindCase{"BareDriveIsCurrentDir", "C:", 16, 0, 16},
-                                         FindCase{"DriveRoot", "C:\\", 16, 0, 16},
-                                         FindCase{"RootOfTheCurrentDrive", "\\", 16, 0, 16},
-                                         FindCase{"DriveRootIsNoPlainFile", "C:\\", 0, 18, 0},
-                                         FindCase{"TrailingBackslashOnFile", "FILE.TXT\\", 16, 3, 0}),
+                         testing::Values(FindCase{"PlainFile", "FILE.TXT", AttributeDirectory, DosOk, 0},
+                                         FindCase{"ReadOnlyFile", "RO.TXT", AttributeDirectory, DosOk, 1},
+                                         FindCase{"Directory", "dir", AttributeDirectory, DosOk, AttributeDirectory},
+                                         FindCase{"PlainFilesOnlyWithoutDirAttribute", "D*.*", 0, DosNoMoreFiles, 0},
+                                         FindCase{"StarInExtension", "F*.T*", 0, DosOk, 0},
+                                         FindCase{"QuestionMarks", "?IL?.TXT", 0, DosOk, 0},
+                                         FindCase{"QuestionMarksPastTheEnd", "FILE????.TXT", 0, DosOk, 0},
+                                         FindCase{"StarAloneWantsNoExtension", "F*", AttributeDirectory, DosNoMoreFiles, 0},
+                                         FindCase{"StarAloneFindsNameWithout", "NO*", AttributeDirectory, DosOk, 0},
+                                         FindCase{"BareDriveIsCurrentDir", "C:", AttributeDirectory, DosOk, AttributeDirectory},
+                                         FindCase{"DriveRoot", "C:\\", AttributeDirectory, DosOk, AttributeDirectory},
+                                         FindCase{"RootOfTheCurrentDrive", "\\", AttributeDirectory, DosOk, AttributeDirectory},
+                                         FindCase{"DriveRootIsNoPlainFile", "C:\\", 0, DosNoMoreFiles, 0},
+                                         FindCase{"TrailingBackslashOnFile", "FILE.TXT\\", AttributeDirectory, DosPathNotFound, 0}),
                          [](const testing::TestParamInfo<FindCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Names, EveryDriveKeepsItsOwnCurrentDirectory) {
@@ -165,7 +165,7 @@ TEST_F(Names, EveryDriveKeepsItsOwnCurrentDirectory) {
     EXPECT_EQ(CurrentDir(), "D:\\TOOLS\\BIN");
     ASSERT_EQ(ChangeDir(T("C:")), 0);
     EXPECT_EQ(CurrentDir(), "C:\\WORK");
-    EXPECT_EQ(ChangeDir(T("D:\\NOPE")), 3);
+    EXPECT_EQ(ChangeDir(T("D:\\NOPE")), DosPathNotFound);
     EXPECT_EQ(CurrentDir(), "C:\\WORK") << "a failed change moved the current drive";
     // A path on another drive without a backslash starts in that drive's directory.
     ASSERT_EQ(Create("D:X.TXT"), 0);
@@ -179,7 +179,7 @@ TEST_F(Names, DotDotStopsAtTheDriveRoot) {
     WriteFile(base / "OUTSIDE.TXT", "outside");
     ASSERT_EQ(ChangeDir(T("..\\..\\..")), 0);
     EXPECT_EQ(CurrentDir(), "C:\\");
-    EXPECT_EQ(OpenRead("..\\OUTSIDE.TXT"), 2);
+    EXPECT_EQ(OpenRead("..\\OUTSIDE.TXT"), DosFileNotFound);
     ASSERT_EQ(Create("WORK\\..\\..\\..\\ESCAPE.TXT"), 0);
     EXPECT_TRUE(fs::exists(base / "C/ESCAPE.TXT"));
     EXPECT_FALSE(fs::exists(base / "ESCAPE.TXT"));
@@ -205,8 +205,12 @@ TEST_P(Links, NeverLeadOutOfTheDrive) {
     fs::create_symlink(base / "OUTSIDE/SECRET.TXT", work / "LEAK.TXT");
     fs::create_symlink(base / "NOWHERE.TXT", work / "GONE.TXT");
     fs::create_directory_symlink("../INSIDE", work / "IN");
+    // A sibling of the drive's folder whose name begins with the folder's name.
+    fs::create_directories(base / "CC");
+    fs::create_directory_symlink(base / "CC", base / "C/LINK");
     EXPECT_EQ(GetParam().operation(), GetParam().expected);
     EXPECT_EQ(HostNames(base / "OUTSIDE"), "SECRET.TXT");
+    EXPECT_EQ(HostNames(base / "CC"), "");
     EXPECT_EQ(ReadFile(base / "OUTSIDE/SECRET.TXT"), "secret");
     EXPECT_FALSE(fs::exists(base / "NOWHERE.TXT"));
 }
@@ -214,19 +218,21 @@ TEST_P(Links, NeverLeadOutOfTheDrive) {
 INSTANTIATE_TEST_SUITE_P(
     Names, Links,
     testing::Values(
-        LinkCase{"OpenThroughDirLink", [] { return OpenRead("OUT\\SECRET.TXT"); }, 5},
-        LinkCase{"OpenFileLink", [] { return OpenRead("LEAK.TXT"); }, 5},
-        LinkCase{"CreateThroughDirLink", [] { return Create("OUT\\NEW.TXT"); }, 5},
-        LinkCase{"LowerCaseDirLink", [] { return Create("OUT2\\NEW.TXT"); }, 5},
-        LinkCase{"CreateOverFileLink", [] { return Create("LEAK.TXT"); }, 5},
-        LinkCase{"EraseFileLink", [] { return FileErase(T("LEAK.TXT")); }, 5},
-        LinkCase{"ChangeIntoDirLink", [] { return ChangeDir(T("OUT")); }, 5},
+        LinkCase{"OpenThroughDirLink", [] { return OpenRead("OUT\\SECRET.TXT"); }, DosAccessDenied},
+        LinkCase{"OpenFileLink", [] { return OpenRead("LEAK.TXT"); }, DosAccessDenied},
+        LinkCase{"CreateThroughDirLink", [] { return Create("OUT\\NEW.TXT"); }, DosAccessDenied},
+        LinkCase{"LowerCaseDirLink", [] { return Create("OUT2\\NEW.TXT"); }, DosAccessDenied},
+        LinkCase{"CreateOverFileLink", [] { return Create("LEAK.TXT"); }, DosAccessDenied},
+        LinkCase{"EraseFileLink", [] { return FileErase(T("LEAK.TXT")); }, DosAccessDenied},
+        LinkCase{"ChangeIntoDirLink", [] { return ChangeDir(T("OUT")); }, DosAccessDenied},
         LinkCase{"FindDirLink", [] {
                      uint8_t found;
                      return FindFirst(T("OUT"), 16, found);
-                 }, 5},
-        LinkCase{"CreateOverDanglingLink", [] { return Create("GONE.TXT"); }, 5},
-        LinkCase{"LinkInsideTheDrive", [] { return OpenRead("IN\\FILE.TXT"); }, 0}),
+                 }, DosAccessDenied},
+        LinkCase{"CreateOverDanglingLink", [] { return Create("GONE.TXT"); }, DosAccessDenied},
+        LinkCase{"CreateThroughLinkToSiblingOfTheSamePrefix", [] { return Create("C:\\LINK\\NEW.TXT"); },
+                 DosAccessDenied},
+        LinkCase{"LinkInsideTheDrive", [] { return OpenRead("IN\\FILE.TXT"); }, DosOk}),
     [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 struct StartCase {

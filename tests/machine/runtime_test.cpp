@@ -10,6 +10,7 @@
 #include "support/temp_folder.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/program.h"
 #include "platform/runtime.h"
 #include "platform/pc/keyboard_buffer.h"
@@ -87,11 +88,11 @@ TEST_P(RuntimeReport, NamesNumberAndCallSite) {
 }
 
 const ReportCase reportCases[] = {
-    {"CheckFileNotFound", FailByCheck, 2, "002"},
-    {"CheckShortWrite", FailByCheck, 101, "101"},
-    {"CheckDriveNotReady", FailByCheck, 152, "152"},
-    {"RunErrorAccessDenied", FailByRunError, 5, "005"},
-    {"RunErrorShortRead", FailByRunError, 100, "100"},
+    {"CheckFileNotFound", FailByCheck, DosFileNotFound, "002"},
+    {"CheckShortWrite", FailByCheck, DosDiskWriteShort, "101"},
+    {"CheckDriveNotReady", FailByCheck, DosDriveNotReady, "152"},
+    {"RunErrorAccessDenied", FailByRunError, DosAccessDenied, "005"},
+    {"RunErrorShortRead", FailByRunError, DosReadPastEnd, "100"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Numbers, RuntimeReport, testing::ValuesIn(reportCases),
