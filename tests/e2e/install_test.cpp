@@ -200,6 +200,16 @@ TEST(Installer, EnterOnAnEmptyFieldInstallsIntoTheStartDirectory) {
     EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX"));
 }
 
+// The drive's root, not the drive's current directory, which is the start folder.
+TEST(Installer, ADriveRootTypedAtTheFieldInstallsIntoTheRoot) {
+    Machine m;
+    m.PackRelease();
+    RunResult r = m.Run("C:\\{Enter}{Enter}{Enter}");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    m.ExpectReleaseIn(m.root);
+    EXPECT_FALSE(fs::exists(m.work / "DOCS"));
+}
+
 TEST(Installer, ADestinationOnAnotherDriveInstallsThere) {
     Machine m;
     m.PackRelease();

@@ -73,6 +73,8 @@ const KeyCase KeyCases[] = {
     {"AltF10", "\33[21;3~", {X(113)}},
     {"CtrlAltF2IsAlt", "\33[1;7Q", {X(105)}},
     {"CtrlShiftF4IsCtrl", "\33[1;6S", {X(97)}},
+    {"AltShiftF1IsAlt", "\33[1;4P", {X(104)}},
+    {"CtrlAltShiftF12IsAlt", "\33[24;8~", {X(140)}},
     {"ShiftF11", "\33[23;2~", {X(135)}},
     {"CtrlF12", "\33[24;5~", {X(138)}},
     {"AltF12", "\33[24;3~", {X(140)}},
