@@ -183,8 +183,10 @@ TEST(Installer, AFullRunWritesEveryEntryWhereTheManifestPutsIt) {
     EXPECT_EQ(end.retraces, 256);
     EXPECT_EQ(Lower(end.palette), StandardPalette());
 
-    // Installing again over the same tree gives the same tree.
+    // Installing again over the same tree gives the same tree, and runs the
+    // information program again: its first run's marker goes first.
     auto tree = Listing(m.root / "DEST");
+    fs::remove(m.root / "DEST" / "DOCS" / "MOX-INFO.EXE.ran");
     RunResult again = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
     ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
     EXPECT_EQ(Listing(m.root / "DEST"), tree);

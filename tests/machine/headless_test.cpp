@@ -11,6 +11,7 @@
 
 #include "support/child.h"
 #include "support/files.h"
+#include "support/palette.h"
 #include "support/snapshots.h"
 #include "support/temp_folder.h"
 #include "platform/pc/bios.h"
@@ -110,15 +111,8 @@ TEST(HeadlessSnapshots, RecordTheMachineAtEveryReadAndAtTheEnd) {
     EXPECT_EQ(child.out, "");
     EXPECT_EQ(child.err, "");
 
-    PortsStart();
-    ColourRegisters[5][0] = 1, ColourRegisters[5][1] = 0x22, ColourRegisters[5][2] = 63;
-    std::string palette;
-    for (auto& rgb : ColourRegisters)
-        for (uint8_t value : rgb) {
-            char digits[3];
-            std::snprintf(digits, sizeof digits, "%02x", value);
-            palette += digits;
-        }
+    // The standard colours, register 5 as the program set it.
+    std::string palette = StandardPalette().replace(5 * 6, 6, "01223f");
     ASSERT_EQ(palette.size(), 1536u);
     std::string expectedScreen;
     for (int i = 0; i < 2000; ++i) expectedScreen += " \x07";

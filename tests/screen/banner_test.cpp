@@ -82,16 +82,15 @@ protected:
 };
 
 TEST_F(Banner, ShowsTheReleaseAndWaitsForAKey) {
-    const ReleaseInfo& release = PackageData.release;
-    Text name = RestoreReleaseName(release);
-    std::string date(release.date.chars, release.date.length), time(release.time.chars, release.time.length);
     std::string row17 = Chars(1, 17, 80);
     ASSERT_TRUE(WithKeys({'x'}, [] { ShowReleaseBanner(); }));
 
+    // The release record as built, before packing: an empty name, date
+    // 00-00-00, time 00:00. A packed name is shown by the end-to-end tests.
     const struct {
         int row;
         std::string text;
-    } lines[] = {{14, "releaser: " + S(name)}, {15, "date: " + date}, {16, "time: " + time},
+    } lines[] = {{14, "releaser: "}, {15, "date: 00-00-00"}, {16, "time: 00:00"},
                  {18, "hit a key to start unpacking..."}};
     for (auto& line : lines) {
         EXPECT_EQ(Chars(47, line.row, int(line.text.size())), line.text) << "row " << line.row;

@@ -102,7 +102,8 @@ std::string Utf8(uint32_t point) {
 // The attribute colours' registers in the VGA's default text mode.
 const int Registers[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-int Eight(int six) { return (six * 259 + 33) >> 6; }
+// A colour register's six bits as eight, rounded to the nearest: 63 is 255.
+int Eight(int six) { return (six * 255 + 31) / 63; }
 
 int Distance(const VTermColor& a, int r, int g, int b) {
     return (a.rgb.red - r) * (a.rgb.red - r) + (a.rgb.green - g) * (a.rgb.green - g) +
