@@ -74,6 +74,17 @@ class Session {
         }
         return false;
     }
+    // Waits until the installer sleeps waiting for a key, as it does only at
+    // the field: the kernel names the wait it sleeps in (a retrace is a
+    // timed sleep, a key a poll of the terminal); false after the deadline.
+    bool WaitForKeyWait(double seconds = 10) const {
+        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            if (ReadFile("/proc/" + std::to_string(Pid()) + "/wchan").find("poll") != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
     double SecondsSinceStart() const { return std::chrono::duration<double>(Clock::now() - started).count(); }
     pid_t Pid() const { return pid_t(std::stol("0" + ReadFile(folder / "pid"))); }
     // The exit status that the shell printed after the installer, -1 before.
@@ -229,8 +240,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Endings,
 TEST_F(TerminalSession, SmallWindowShowsANoticeUntilResized) {
     Session session(60, 20);
     ASSERT_TRUE(session.WaitFor("80x25")) << session.Text();
-    // Past the fades, the picture still does not stand in the small window.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // Past the fades, with the installer waiting at the field, the picture
+    // still does not stand in the small window.
+    ASSERT_TRUE(session.WaitForKeyWait()) << session.Text();
     EXPECT_EQ(session.Text().find("destination"), std::string::npos) << session.Text();
     EXPECT_EQ(session.Show("#{alternate_on}"), "1\n");
 
