@@ -61,6 +61,23 @@ uint16_t WithoutFreeHandles(uint16_t (*operation)()) {
     return child.exitCode < 0 || child.exitCode > 255 ? 0xFFFF : uint16_t(child.exitCode);
 }
 
+// Creates NEW.BIN and writes count bytes to it in a child whose files may
+// hold no more than limit bytes (RLIMIT_FSIZE), as on a disk full beyond them.
+uint16_t WriteUnderFileSizeLimit(rlim_t limit, int32_t count) {
+    ChildOptions options;
+    options.fileSizeLimit = limit;
+    ChildResult child = RunInChild(
+        [&] {
+            DosFile file;
+            char buffer[64] = {};
+            uint16_t error = FileCreate(file, T("NEW.BIN"), 1);
+            if (!error) error = FileWrite(file, buffer, count);
+            _exit(error);
+        },
+        options);
+    return child.exitCode < 0 ? 0xFFFF : uint16_t(child.exitCode);
+}
+
 struct ErrorCase {
     const char* name;
     std::function<uint16_t()> operation;
@@ -128,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ReadNegativeCount", [] { return Read("FILE.TXT", -1, 1); }, DosReadPastEnd},
         ErrorCase{"ReadRecordsPastEnd", [] { return Read("FILE.TXT", 3, 2); }, DosReadPastEnd},
         ErrorCase{"WriteToFullDevice", [] { return Write("F:\\FULL", 16); }, DosDiskWriteShort},
+        ErrorCase{"WriteCutShortByTheFileSizeLimit", [] { return WriteUnderFileSizeLimit(16, 32); }, DosDiskWriteShort},
+        ErrorCase{"WriteWhollyPastTheFileSizeLimit", [] { return WriteUnderFileSizeLimit(0, 32); }, DosDiskWriteShort},
         ErrorCase{"WriteNegativeCount", [] { return Write("FILE.TXT", -1); }, DosDiskWriteShort},
         ErrorCase{"CreateOnReadOnlyDrive", [] { return Create("R:\\NEW.TXT"); }, DosWriteProtected},
         ErrorCase{"CreateOverFileOnReadOnlyDrive", [] { return Create("R:\\EXIST.TXT"); }, DosWriteProtected},
