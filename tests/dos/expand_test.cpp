@@ -17,7 +17,9 @@ struct ExpandCase {
     std::string path;
     std::string expected;
 };
-void PrintTo(const ExpandCase& c, std::ostream* os) { PrintRow(os, c.name, Field("path", c.path), Field("expected", c.expected)); }
+void PrintTo(const ExpandCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("path", c.path), Field("expected", c.expected));
+}
 
 class Expand : public testing::TestWithParam<ExpandCase> {
 protected:

@@ -31,7 +31,10 @@ struct ReadSomeCase {
     int32_t expectedRecords;
     bool expectedAtEnd;
 };
-void PrintTo(const ReadSomeCase& c, std::ostream* os) { PrintRow(os, c.name, Field("file bytes", c.fileBytes), Field("record size", c.recordSize), Field("count", c.count), Field("expected records", c.expectedRecords), Field("expected at end", c.expectedAtEnd)); }
+void PrintTo(const ReadSomeCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("file bytes", c.fileBytes), Field("record size", c.recordSize), Field("count", c.count),
+             Field("expected records", c.expectedRecords), Field("expected at end", c.expectedAtEnd));
+}
 
 class ReadSome : public Files, public testing::WithParamInterface<ReadSomeCase> {};
 
@@ -121,7 +124,9 @@ struct KindCase {
     const char* hostName;
     bool executable;
 };
-void PrintTo(const KindCase& c, std::ostream* os) { PrintRow(os, c.name, Field("host name", c.hostName), Field("executable", c.executable)); }
+void PrintTo(const KindCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("host name", c.hostName), Field("executable", c.executable));
+}
 
 class Kinds : public Files, public testing::WithParamInterface<KindCase> {};
 

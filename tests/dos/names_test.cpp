@@ -66,7 +66,10 @@ struct MatchCase {
     std::string dosName;
     std::string expectedHostFile;
 };
-void PrintTo(const MatchCase& c, std::ostream* os) { PrintRow(os, c.name, Field("host files", c.hostFiles), Field("DOS name", c.dosName), Field("expected host file", c.expectedHostFile)); }
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("host files", c.hostFiles), Field("DOS name", c.dosName),
+             Field("expected host file", c.expectedHostFile));
+}
 
 class Matching : public Names, public testing::WithParamInterface<MatchCase> {};
 
@@ -122,7 +125,10 @@ struct FindCase {
     uint16_t expectedError;
     uint8_t expectedFound;
 };
-void PrintTo(const FindCase& c, std::ostream* os) { PrintRow(os, c.name, Field("pattern", c.pattern), Field("attribute", c.attribute), Field("expected error", c.expectedError), Field("expected found", c.expectedFound)); }
+void PrintTo(const FindCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("pattern", c.pattern), Field("attribute", c.attribute),
+             Field("expected error", c.expectedError), Field("expected found", c.expectedFound));
+}
 
 class Finding : public Names, public testing::WithParamInterface<FindCase> {};
 
@@ -241,7 +247,9 @@ struct StartCase {
     const char* start;    // below the test's folder
     const char* expected;  // the current directory, or null when the start must fail
 };
-void PrintTo(const StartCase& c, std::ostream* os) { PrintRow(os, c.name, Field("setting", c.setting), Field("start", c.start), Field("expected", c.expected)); }
+void PrintTo(const StartCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("setting", c.setting), Field("start", c.start), Field("expected", c.expected));
+}
 
 class Starting : public testing::TestWithParam<StartCase> {};
 

@@ -91,7 +91,10 @@ struct KeyCase {
     bool insertMode = true;
     TerminatorKeys terminators = enterOrEsc;
 };
-void PrintTo(const KeyCase& c, std::ostream* os) { PrintRow(os, c.name, Field("before", c.before), Field("keys", c.keys), Field("after", c.after), Field("column", c.column), Field("insert mode", c.insertMode), Field("terminators", Codes(c.terminators))); }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("before", c.before), Field("keys", c.keys), Field("after", c.after),
+             Field("column", c.column), Field("insert mode", c.insertMode), Field("terminators", Codes(c.terminators)));
+}
 
 class EditorKeys : public Editor, public testing::WithParamInterface<KeyCase> {};
 
@@ -154,7 +157,10 @@ struct EndCase {
     uint8_t result;
     std::string text;
 };
-void PrintTo(const EndCase& c, std::ostream* os) { PrintRow(os, c.name, Field("terminators", Codes(c.terminators)), Field("keys", c.keys), Field("result", c.result), Field("text", c.text)); }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("terminators", Codes(c.terminators)), Field("keys", c.keys), Field("result", c.result),
+             Field("text", c.text));
+}
 
 class EditorEnds : public Editor, public testing::WithParamInterface<EndCase> {};
 
@@ -275,7 +281,9 @@ struct DeletionCase {
     std::vector<int> keys;
     std::string after;
 };
-void PrintTo(const DeletionCase& c, std::ostream* os) { PrintRow(os, c.name, Field("keys", c.keys), Field("after", c.after)); }
+void PrintTo(const DeletionCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("keys", c.keys), Field("after", c.after));
+}
 
 class LongTextDeletion : public LongText, public testing::WithParamInterface<DeletionCase> {};
 

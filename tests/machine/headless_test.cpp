@@ -61,7 +61,9 @@ struct KeyCase {
     std::vector<int> codes;    // what successive reads deliver
     std::vector<int> waiting;  // codes left in the buffer after each read
 };
-void PrintTo(const KeyCase& c, std::ostream* os) { PrintRow(os, c.name, Field("script", c.script), Field("codes", c.codes), Field("waiting", c.waiting)); }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("script", c.script), Field("codes", c.codes), Field("waiting", c.waiting));
+}
 
 class HeadlessKeys : public testing::TestWithParam<KeyCase> {};
 
@@ -142,7 +144,10 @@ struct EndCase {
     std::string firstRow;  // of the last snapshot
     int reads;             // read-key snapshots before the end
 };
-void PrintTo(const EndCase& c, std::ostream* os) { PrintRow(os, c.name, Field("keys", c.keys), Field("exit code", c.exitCode), Field("out", c.out), Field("err", c.err), Field("first row", c.firstRow), Field("reads", c.reads)); }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("keys", c.keys), Field("exit code", c.exitCode), Field("out", c.out),
+             Field("err", c.err), Field("first row", c.firstRow), Field("reads", c.reads));
+}
 
 class HeadlessEnd : public testing::TestWithParam<EndCase> {};
 
@@ -301,7 +306,9 @@ struct RefusalCase {
     std::string snapshots;  // relative to a fresh folder, or empty for none
     std::string setting;    // what the one line names
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { PrintRow(os, c.name, Field("keys", c.keys), Field("snapshots", c.snapshots), Field("setting named", c.setting)); }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("keys", c.keys), Field("snapshots", c.snapshots), Field("setting named", c.setting));
+}
 
 class HeadlessRefuses : public testing::TestWithParam<RefusalCase> {};
 

@@ -29,7 +29,9 @@ struct ScriptCase {
     std::string script;
     std::vector<int> keys;
 };
-void PrintTo(const ScriptCase& c, std::ostream* os) { PrintRow(os, c.name, Field("script", c.script), Field("keys", c.keys)); }
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("script", c.script), Field("keys", c.keys));
+}
 
 class KeyScript : public testing::TestWithParam<ScriptCase> {};
 

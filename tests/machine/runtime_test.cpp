@@ -42,7 +42,9 @@ struct ReportCase {
     uint16_t number;
     const char* digits;
 };
-void PrintTo(const ReportCase& c, std::ostream* os) { PrintRow(os, c.name, Field("number", c.number), Field("digits", c.digits)); }
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("number", c.number), Field("digits", c.digits));
+}
 
 class RuntimeReport : public testing::TestWithParam<ReportCase> {};
 

@@ -88,7 +88,9 @@ struct SettingCase {
     std::vector<std::string> settings;
     std::string named;  // the setting the one line names
 };
-void PrintTo(const SettingCase& c, std::ostream* os) { PrintRow(os, c.name, Field("settings", c.settings), Field("named", c.named)); }
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("settings", c.settings), Field("named", c.named));
+}
 
 class MachineSettings : public testing::TestWithParam<SettingCase> {};
 

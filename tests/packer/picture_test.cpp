@@ -36,7 +36,9 @@ struct SauceCase {
     std::string name;
     std::vector<uint8_t> file, picture;
 };
-void PrintTo(const SauceCase& c, std::ostream* os) { PrintRow(os, c.name, Field("file bytes", c.file.size()), Field("picture bytes", c.picture.size())); }
+void PrintTo(const SauceCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("file bytes", c.file.size()), Field("picture bytes", c.picture.size()));
+}
 
 class SauceTest : public ::testing::TestWithParam<SauceCase> {};
 

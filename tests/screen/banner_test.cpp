@@ -28,7 +28,9 @@ struct NameCase {
     std::string stored;  // ten codes before raising
     std::string shown;
 };
-void PrintTo(const NameCase& c, std::ostream* os) { PrintRow(os, c.name, Field("stored", c.stored), Field("shown", c.shown)); }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("stored", c.stored), Field("shown", c.shown));
+}
 
 class ReleaseName : public testing::TestWithParam<NameCase> {};
 

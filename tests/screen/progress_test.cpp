@@ -80,7 +80,9 @@ struct AfterCase {
     std::vector<int> rows;  // entry shown on rows 14-18, 0 for blank
     std::string percent;
 };
-void PrintTo(const AfterCase& c, std::ostream* os) { PrintRow(os, c.name, Field("entries", c.entries), Field("rows", c.rows), Field("percent", c.percent)); }
+void PrintTo(const AfterCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("entries", c.entries), Field("rows", c.rows), Field("percent", c.percent));
+}
 
 class ProgressAfter : public Progress, public testing::WithParamInterface<AfterCase> {
 protected:
@@ -160,7 +162,10 @@ struct LineCase {
     uint8_t kind;
     std::string shown;
 };
-void PrintTo(const LineCase& c, std::ostream* os) { PrintRow(os, c.name, Field("host folders", c.hostDirs), Field("destination", c.destination), Field("current", c.current), Field("entry", c.entry), Field("kind", c.kind), Field("shown", c.shown)); }
+void PrintTo(const LineCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("host folders", c.hostDirs), Field("destination", c.destination),
+             Field("current", c.current), Field("entry", c.entry), Field("kind", c.kind), Field("shown", c.shown));
+}
 
 class LogLine : public Progress, public testing::WithParamInterface<LineCase> {};
 

@@ -186,7 +186,9 @@ struct WindowCase {
     ColourDepth depth;
     int columns, rows;
 };
-void PrintTo(const WindowCase& c, std::ostream* os) { PrintRow(os, c.name, Field("depth", c.depth), Field("columns", c.columns), Field("rows", c.rows)); }
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("depth", c.depth), Field("columns", c.columns), Field("rows", c.rows));
+}
 
 class FullFrame : public Drawing, public testing::WithParamInterface<WindowCase> {};
 
@@ -323,7 +325,10 @@ struct CursorCase {
     bool visible;
     int shape;
 };
-void PrintTo(const CursorCase& c, std::ostream* os) { PrintRow(os, c.name, Field("start", c.start), Field("end", c.end), Field("visible", c.visible), Field("shape", c.shape)); }
+void PrintTo(const CursorCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("start", c.start), Field("end", c.end), Field("visible", c.visible),
+             Field("shape", c.shape));
+}
 
 class CursorShapes : public Drawing, public testing::WithParamInterface<CursorCase> {};
 

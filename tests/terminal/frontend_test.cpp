@@ -151,7 +151,9 @@ struct EndCase {
     std::vector<std::string> unseen;  // nowhere on it
     bool alternate;
 };
-void PrintTo(const EndCase& c, std::ostream* os) { PrintRow(os, c.name, Field("seen", c.seen), Field("unseen", c.unseen), Field("alternate screen", c.alternate)); }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("seen", c.seen), Field("unseen", c.unseen), Field("alternate screen", c.alternate));
+}
 
 const EndCase EndCases[] = {
     // The report went out with the stream; it is not printed again.

@@ -209,7 +209,9 @@ struct Ending {
     int signal;  // 0: Ctrl-C typed at the field
     int exitStatus;
 };
-void PrintTo(const Ending& c, std::ostream* os) { PrintRow(os, c.name, Field("signal", c.signal), Field("exit status", c.exitStatus)); }
+void PrintTo(const Ending& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("signal", c.signal), Field("exit status", c.exitStatus));
+}
 
 class Endings : public TerminalSession, public testing::WithParamInterface<Ending> {};
 
