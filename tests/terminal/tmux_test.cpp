@@ -181,10 +181,9 @@ TEST_F(TerminalSession, WaitingForAKeySleeps) {
 TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
     Session session(100, 30);
     ReachPrompt(session);
-    std::string destination = (session.folder / "dest").string();
-    std::string typed = "C:" + destination;
-    for (char& c : typed)
-        if (c == '/') c = '\\';
+    // Relative to the start folder, so that it fits the field wherever the
+    // temporary folder lies.
+    std::string typed = ".\\dest";
     session.Keys({"-l", typed});
     ASSERT_TRUE(session.WaitFor(typed)) << session.Text();
     session.Keys({"Enter"});
