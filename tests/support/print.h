@@ -21,10 +21,11 @@ Labelled<T> Field(const char* label, const T& value) {
     return {label, value};
 }
 
-// Small integers print as numbers, not as the characters gtest would show.
+// Bytes and enumerations print as numbers, not as the characters or raw
+// bytes that gtest would show.
 template <typename T>
 std::string ShowValue(const T& value) {
-    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool> && sizeof(T) == 1)
+    if constexpr (std::is_same_v<T, std::uint8_t> || std::is_same_v<T, std::int8_t>)
         return std::to_string(int(value));
     else if constexpr (std::is_enum_v<T>)
         return std::to_string(static_cast<long long>(value));
