@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 
-#include "dos_machine.h"
+#include "support/child.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/text.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
+#include "support/print.h"
 
 namespace {
 
@@ -50,15 +53,29 @@ DosError Find(const char* name, uint8_t attribute) {
 
 // Runs the operation in a child that may hold no more descriptors than it has.
 DosError WithoutFreeHandles(DosError (*operation)()) {
-    pid_t child = fork();
-    if (child == 0) {
+    ChildResult child = RunInChild([&] {
         rlimit none = {0, 0};
         setrlimit(RLIMIT_NOFILE, &none);
         _exit(operation());
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return DosError(WIFEXITED(status) ? WEXITSTATUS(status) : 0xFFFF);
+    });
+    return DosError(child.exitCode < 0 || child.exitCode > 255 ? 0xFFFF : child.exitCode);
+}
+
+// Creates NEW.BIN and writes count bytes to it in a child whose files may
+// hold no more than limit bytes (RLIMIT_FSIZE), as on a disk full beyond them.
+DosError WriteUnderFileSizeLimit(rlim_t limit, int32_t count) {
+    ChildOptions options;
+    options.fileSizeLimit = limit;
+    ChildResult child = RunInChild(
+        [&] {
+            DosFile file;
+            char buffer[64] = {};
+            DosError error = FileCreate(file, T("NEW.BIN"), 1);
+            if (!error) error = FileWrite(file, buffer, count);
+            _exit(error);
+        },
+        options);
+    return DosError(child.exitCode < 0 ? 0xFFFF : child.exitCode);
 }
 
 struct ErrorCase {
@@ -66,17 +83,18 @@ struct ErrorCase {
     std::function<DosError()> operation;
     DosError expected;
 };
+void PrintTo(const ErrorCase& c, std::ostream* os) { PrintRow(os, c.name, Field("expected", c.expected)); }
 
 class Errors : public testing::TestWithParam<ErrorCase> {
 protected:
     TempFolder base;
     void SetUp() override {
         fs::create_directories(base / "C/WORK/DIR");
-        WriteHostFile(base / "C/WORK/FILE.TXT", "hello");
-        WriteHostFile(base / "C/WORK/RO.TXT", "fixed");
+        WriteFile(base / "C/WORK/FILE.TXT", "hello");
+        WriteFile(base / "C/WORK/RO.TXT", "fixed");
         chmod((base / "C/WORK/RO.TXT").c_str(), 0444);
         fs::create_directories(base / "R/SUB");
-        WriteHostFile(base / "R/EXIST.TXT", "kept");
+        WriteFile(base / "R/EXIST.TXT", "kept");
         std::string setting = "C=" + (base / "C").string() + ",R=" + (base / "R").string() + ":ro,N=" +
                               (base / "MISSING").string() + ",P=/proc/self,F=/dev";
         ASSERT_TRUE(StartDrives(setting.c_str(), (base / "C/WORK").c_str()));
@@ -87,7 +105,7 @@ TEST_P(Errors, GiveTheirNumber) {
     EXPECT_EQ(GetParam().operation(), GetParam().expected);
     // Nothing on the write-protected drive changes, whatever was asked.
     EXPECT_EQ(HostNames(base / "R"), "EXIST.TXT SUB");
-    EXPECT_EQ(ReadHostFile(base / "R/EXIST.TXT"), "kept");
+    EXPECT_EQ(ReadFile(base / "R/EXIST.TXT"), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ReadNegativeCount", [] { return Read("FILE.TXT", -1, 1); }, DosReadPastEnd},
         ErrorCase{"ReadRecordsPastEnd", [] { return Read("FILE.TXT", 3, 2); }, DosReadPastEnd},
         ErrorCase{"WriteToFullDevice", [] { return Write("F:\\FULL", 16); }, DosDiskWriteShort},
+        ErrorCase{"WriteCutShortByTheFileSizeLimit", [] { return WriteUnderFileSizeLimit(16, 32); }, DosDiskWriteShort},
+        ErrorCase{"WriteWhollyPastTheFileSizeLimit", [] { return WriteUnderFileSizeLimit(0, 32); }, DosDiskWriteShort},
         ErrorCase{"WriteNegativeCount", [] { return Write("FILE.TXT", -1); }, DosDiskWriteShort},
         ErrorCase{"CreateOnReadOnlyDrive", [] { return Create("R:\\NEW.TXT"); }, DosWriteProtected},
         ErrorCase{"CreateOverFileOnReadOnlyDrive", [] { return Create("R:\\EXIST.TXT"); }, DosWriteProtected},

@@ -2,10 +2,13 @@
 // and ".." resolved but never above the root, a bare drive a directory.
 #include <gtest/gtest.h>
 
-#include "dos_machine.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/text.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/paths.h"
+#include "support/print.h"
 
 namespace {
 
@@ -14,6 +17,9 @@ struct ExpandCase {
     std::string path;
     std::string expected;
 };
+void PrintTo(const ExpandCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("path", c.path), Field("expected", c.expected));
+}
 
 class Expand : public testing::TestWithParam<ExpandCase> {
 protected:

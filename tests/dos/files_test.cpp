@@ -5,9 +5,12 @@
 
 #include <functional>
 
-#include "dos_machine.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/text.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
+#include "support/print.h"
 
 namespace {
 
@@ -28,6 +31,10 @@ struct ReadSomeCase {
     int32_t expectedRecords;
     bool expectedAtEnd;
 };
+void PrintTo(const ReadSomeCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("file bytes", c.fileBytes), Field("record size", c.recordSize), Field("count", c.count),
+             Field("expected records", c.expectedRecords), Field("expected at end", c.expectedAtEnd));
+}
 
 class ReadSome : public Files, public testing::WithParamInterface<ReadSomeCase> {};
 
@@ -35,7 +42,7 @@ TEST_P(ReadSome, TellsWholeRecordsAndMovesPastEveryByte) {
     const ReadSomeCase& c = GetParam();
     std::string bytes;
     for (int i = 0; i < c.fileBytes; ++i) bytes += char('a' + i);
-    WriteHostFile(base / "DATA.BIN", bytes);
+    WriteFile(base / "DATA.BIN", bytes);
     DosFile file;
     ASSERT_EQ(FileOpen(file, T("DATA.BIN"), c.recordSize), DosOk);
     char buffer[64] = {};
@@ -59,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Records, ReadSome,
                          [](const testing::TestParamInfo<ReadSomeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Files, CountsPositionsAndSizesInRecords) {
-    WriteHostFile(base / "ODD.DAT", "ABCDE");
+    WriteFile(base / "ODD.DAT", "ABCDE");
     DosFile file;
     ASSERT_EQ(FileOpen(file, T("odd.dat"), 2), DosOk);
     int32_t size = 0;
@@ -79,11 +86,11 @@ TEST_F(Files, CountsPositionsAndSizesInRecords) {
     ASSERT_EQ(FileSeek(file, 0), DosOk);
     ASSERT_EQ(FileWrite(file, "xyzw", 2), DosOk);
     ASSERT_EQ(FileClose(file), DosOk);
-    EXPECT_EQ(ReadHostFile(base / "ODD.DAT"), "xyzwE");
+    EXPECT_EQ(ReadFile(base / "ODD.DAT"), "xyzwE");
 }
 
 TEST_F(Files, SizeAndEndTestLeaveThePosition) {
-    WriteHostFile(base / "DATA.BIN", "ABCDEF");
+    WriteFile(base / "DATA.BIN", "ABCDEF");
     DosFile file;
     ASSERT_EQ(FileOpen(file, T("DATA.BIN"), 1), DosOk);
     char buffer[2];
@@ -100,7 +107,7 @@ TEST_F(Files, SizeAndEndTestLeaveThePosition) {
 }
 
 TEST_F(Files, CreateEmptiesAnExistingFile) {
-    WriteHostFile(base / "OLD.DAT", "previous contents");
+    WriteFile(base / "OLD.DAT", "previous contents");
     DosFile file;
     ASSERT_EQ(FileCreate(file, T("OLD.DAT"), 1), DosOk);
     int32_t size = -1;
@@ -108,7 +115,7 @@ TEST_F(Files, CreateEmptiesAnExistingFile) {
     EXPECT_EQ(size, 0);
     ASSERT_EQ(FileWrite(file, "new", 3), DosOk);
     ASSERT_EQ(FileClose(file), DosOk);
-    EXPECT_EQ(ReadHostFile(base / "OLD.DAT"), "new");
+    EXPECT_EQ(ReadFile(base / "OLD.DAT"), "new");
 }
 
 struct KindCase {
@@ -117,6 +124,9 @@ struct KindCase {
     const char* hostName;
     bool executable;
 };
+void PrintTo(const KindCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("host name", c.hostName), Field("executable", c.executable));
+}
 
 class Kinds : public Files, public testing::WithParamInterface<KindCase> {};
 
@@ -128,9 +138,9 @@ DosError Create(const char* name) {
 }
 
 TEST_P(Kinds, ProgramsBecomeExecutable) {
-    WriteHostFile(base / "OLD.EXE", "old");
+    WriteFile(base / "OLD.EXE", "old");
     chmod((base / "OLD.EXE").c_str(), 0644);
-    WriteHostFile(base / "PLAIN.TXT", "plain");
+    WriteFile(base / "PLAIN.TXT", "plain");
     chmod((base / "PLAIN.TXT").c_str(), 0644);
     ASSERT_EQ(GetParam().operation(), DosOk);
     EXPECT_EQ(IsExecutable(base / GetParam().hostName), GetParam().executable);

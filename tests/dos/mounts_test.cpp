@@ -6,7 +6,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "dos_machine.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/text.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"

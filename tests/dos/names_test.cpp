@@ -8,10 +8,13 @@
 #include <functional>
 #include <vector>
 
-#include "dos_machine.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/text.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
+#include "support/print.h"
 
 namespace {
 
@@ -63,6 +66,10 @@ struct MatchCase {
     std::string dosName;
     std::string expectedHostFile;
 };
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("host files", c.hostFiles), Field("DOS name", c.dosName),
+             Field("expected host file", c.expectedHostFile));
+}
 
 class Matching : public Names, public testing::WithParamInterface<MatchCase> {};
 
@@ -70,7 +77,7 @@ TEST_P(Matching, FindsTheHostFileWithoutRegardToCase) {
     Start();
     for (auto& name : GetParam().hostFiles) {
         fs::create_directories((work / name).parent_path());
-        WriteHostFile(work / name, name);
+        WriteFile(work / name, name);
     }
     EXPECT_EQ(ReadDos(GetParam().dosName), GetParam().expectedHostFile);
 }
@@ -90,12 +97,13 @@ struct CreateCase {
     std::function<DosError()> operation;
     std::string expectedNames;
 };
+void PrintTo(const CreateCase& c, std::ostream* os) { PrintRow(os, c.name, Field("expected names", c.expectedNames)); }
 
 class Creating : public Names, public testing::WithParamInterface<CreateCase> {};
 
 TEST_P(Creating, SpellsNewNamesInUpperCase) {
     Start();
-    WriteHostFile(work / "old.txt", "old");
+    WriteFile(work / "old.txt", "old");
     ASSERT_EQ(GetParam().operation(), DosOk);
     EXPECT_EQ(HostNames(work), GetParam().expectedNames);
 }
@@ -117,16 +125,20 @@ struct FindCase {
     DosError expectedError;
     uint8_t expectedFound;
 };
+void PrintTo(const FindCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("pattern", c.pattern), Field("attribute", c.attribute),
+             Field("expected error", c.expectedError), Field("expected found", c.expectedFound));
+}
 
 class Finding : public Names, public testing::WithParamInterface<FindCase> {};
 
 TEST_P(Finding, MatchesNamesAndAttributes) {
     Start();
     fs::create_directories(work / "DIR");
-    WriteHostFile(work / "file.txt", "");
-    WriteHostFile(work / "RO.TXT", "");
+    WriteFile(work / "file.txt", "");
+    WriteFile(work / "RO.TXT", "");
     chmod((work / "RO.TXT").c_str(), 0444);
-    WriteHostFile(work / "NOEXT", "");
+    WriteFile(work / "NOEXT", "");
     uint8_t found = 0xEE;
     EXPECT_EQ(FindFirst(T(GetParam().pattern), GetParam().attribute, found), GetParam().expectedError);
     if (GetParam().expectedError == DosOk) EXPECT_EQ(found, GetParam().expectedFound);
@@ -172,7 +184,7 @@ TEST_F(Names, EveryDriveKeepsItsOwnCurrentDirectory) {
 
 TEST_F(Names, DotDotStopsAtTheDriveRoot) {
     Start();
-    WriteHostFile(base / "OUTSIDE.TXT", "outside");
+    WriteFile(base / "OUTSIDE.TXT", "outside");
     ASSERT_EQ(ChangeDir(T("..\\..\\..")), DosOk);
     EXPECT_EQ(CurrentDir(), "C:\\");
     EXPECT_EQ(OpenRead("..\\OUTSIDE.TXT"), DosFileNotFound);
@@ -186,6 +198,7 @@ struct LinkCase {
     std::function<DosError()> operation;
     DosError expected;
 };
+void PrintTo(const LinkCase& c, std::ostream* os) { PrintRow(os, c.name, Field("expected", c.expected)); }
 
 class Links : public Names, public testing::WithParamInterface<LinkCase> {};
 
@@ -193,16 +206,20 @@ TEST_P(Links, NeverLeadOutOfTheDrive) {
     Start();
     fs::create_directories(base / "OUTSIDE");
     fs::create_directories(base / "C/INSIDE");
-    WriteHostFile(base / "OUTSIDE/SECRET.TXT", "secret");
-    WriteHostFile(base / "C/INSIDE/FILE.TXT", "inside");
+    WriteFile(base / "OUTSIDE/SECRET.TXT", "secret");
+    WriteFile(base / "C/INSIDE/FILE.TXT", "inside");
     fs::create_directory_symlink(base / "OUTSIDE", work / "OUT");
     fs::create_directory_symlink(base / "OUTSIDE", work / "out2");
     fs::create_symlink(base / "OUTSIDE/SECRET.TXT", work / "LEAK.TXT");
     fs::create_symlink(base / "NOWHERE.TXT", work / "GONE.TXT");
     fs::create_directory_symlink("../INSIDE", work / "IN");
+    // A sibling of the drive's folder whose name begins with the folder's name.
+    fs::create_directories(base / "CC");
+    fs::create_directory_symlink(base / "CC", base / "C/LINK");
     EXPECT_EQ(GetParam().operation(), GetParam().expected);
     EXPECT_EQ(HostNames(base / "OUTSIDE"), "SECRET.TXT");
-    EXPECT_EQ(ReadHostFile(base / "OUTSIDE/SECRET.TXT"), "secret");
+    EXPECT_EQ(HostNames(base / "CC"), "");
+    EXPECT_EQ(ReadFile(base / "OUTSIDE/SECRET.TXT"), "secret");
     EXPECT_FALSE(fs::exists(base / "NOWHERE.TXT"));
 }
 
@@ -221,6 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
                      return FindFirst(T("OUT"), AttributeDirectory, found);
                  }, DosAccessDenied},
         LinkCase{"CreateOverDanglingLink", [] { return Create("GONE.TXT"); }, DosAccessDenied},
+        LinkCase{"CreateThroughLinkToSiblingOfTheSamePrefix", [] { return Create("C:\\LINK\\NEW.TXT"); },
+                 DosAccessDenied},
         LinkCase{"LinkInsideTheDrive", [] { return OpenRead("IN\\FILE.TXT"); }, DosOk}),
     [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
@@ -230,6 +249,9 @@ struct StartCase {
     const char* start;    // below the test's folder
     const char* expected;  // the current directory, or null when the start must fail
 };
+void PrintTo(const StartCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("setting", c.setting), Field("start", c.start), Field("expected", c.expected));
+}
 
 class Starting : public testing::TestWithParam<StartCase> {};
 

@@ -4,7 +4,9 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "dos_machine.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/text.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/pc/frontend.h"
@@ -38,21 +40,21 @@ protected:
 };
 
 TEST_F(Program, RunsInTheCurrentDirectoryWithTheEnvironment) {
-    WriteHostFile(base / "C/WORK/DOCS/info.exe",
+    WriteFile(base / "C/WORK/DOCS/info.exe",
                   "#!/bin/sh\n{ pwd; echo \"$MOX_DOS_TEST\"; echo $#; } > RAN.TXT\nexit 3\n");
     chmod((base / "C/WORK/DOCS/info.exe").c_str(), 0755);
     setenv("MOX_DOS_TEST", "passed on", 1);
     ASSERT_EQ(ChangeDir(T("DOCS")), DosOk);
     RunProgram(T("C:\\WORK\\DOCS\\INFO.EXE"), T(""));
     unsetenv("MOX_DOS_TEST");
-    EXPECT_EQ(ReadHostFile(base / "C/WORK/DOCS/RAN.TXT"), (base / "C/WORK/DOCS").string() + "\npassed on\n0\n");
+    EXPECT_EQ(ReadFile(base / "C/WORK/DOCS/RAN.TXT"), (base / "C/WORK/DOCS").string() + "\npassed on\n0\n");
     EXPECT_EQ(resumed, 1);
 }
 
 TEST_F(Program, PathLongerThan79CharactersRuns) {
     std::string dir = "C/WORK/" + std::string(90, 'L');
     fs::create_directories(base / dir);
-    WriteHostFile(base / dir / "RUN.BAT", "#!/bin/sh\ntouch " + (base / "C/RAN").string() + "\n");
+    WriteFile(base / dir / "RUN.BAT", "#!/bin/sh\ntouch " + (base / "C/RAN").string() + "\n");
     chmod((base / dir / "RUN.BAT").c_str(), 0755);
     RunProgram(T(std::string(90, 'L') + "\\RUN.BAT"), T(""));
     EXPECT_TRUE(fs::exists(base / "C/RAN"));

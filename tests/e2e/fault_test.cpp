@@ -3,6 +3,7 @@
 // cannot be replaced.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <regex>
 
 #include "harness.h"
+#include "package/package_block.h"
 #include "platform/dos/errors.h"
 #include "screen/layout.h"
 
@@ -92,12 +94,9 @@ TEST_F(Faults, AStartDirectoryOnAWriteProtectedDriveEndsWithWriteProtected) {
     EXPECT_FALSE(fs::exists(work / "TEMPINST.MOX"));
 }
 
-TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
-    // A first entry large enough that the extraction is still writing it when
-    // the host's Ctrl-C comes.
-    fs::path root = MakeTempDir("break");
-    fs::path work = root / "WORK";
-    fs::create_directories(work);
+// A release whose first entry, BIG.DAT, is large enough that the extraction
+// is still writing it when something comes from outside; packed into root.
+fs::path PackBigFirstEntry(const fs::path& root) {
     WriteFile(root / "big", PatternBytes(96u << 20, 5));
     WriteFile(root / "small", "x");
     std::vector<std::string> entries = {"BIG.DAT=" + (root / "big").string()};
@@ -105,9 +104,22 @@ TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
         entries.push_back(std::string(name).back() == '/' ? std::string(name)
                                                           : std::string(name) + "=" + (root / "small").string());
     Pack(root / "INSTALL.EXE", entries);
-    RunResult r = RunInstaller({root / "INSTALL.EXE", work, "C:\\DEST{Enter}{Enter}", "", root, [&](int pid) {
-                                    std::error_code error;
-                                    if (fs::file_size(root / "DEST" / "BIG.DAT", error) == 0 || error) return false;
+    return root / "INSTALL.EXE";
+}
+
+// Whether the installer has begun to write BIG.DAT into DEST.
+bool WritingBigEntry(const fs::path& root) {
+    std::error_code error;
+    return fs::file_size(root / "DEST" / "BIG.DAT", error) > 0 && !error;
+}
+
+TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
+    fs::path root = MakeTempDir("break");
+    fs::path work = root / "WORK";
+    fs::create_directories(work);
+    fs::path installer = PackBigFirstEntry(root);
+    RunResult r = RunInstaller({installer, work, "C:\\DEST{Enter}{Enter}", "", root, [&](int pid) {
+                                    if (!WritingBigEntry(root)) return false;
                                     kill(pid, SIGINT);
                                     return true;
                                 }});
@@ -117,6 +129,38 @@ TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
     EXPECT_TRUE(fs::exists(root / "DEST" / "BIG.DAT")) << "what was written stays";
     EXPECT_FALSE(fs::exists(root / "DEST" / "DOCS")) << "the extraction stopped at the first entry";
     fs::remove_all(root);
+}
+
+// A file size limit (RLIMIT_FSIZE) gives the short write of a full disk without
+// a file system of its own, so these run for every user.
+TEST_F(Faults, AFileSizeLimitDuringTheSeparationEndsWithDiskFull) {
+    RunResult r = RunInstaller({installer, work, "", "", root, {}, rlim_t(64) << 10});
+    EXPECT_TRUE(IsReport(r, DosDiskWriteShort)) << r.out;
+    EXPECT_TRUE(fs::exists(work / "TEMPINST.MOX")) << "nothing is cleaned up";
+    EXPECT_LE(fs::file_size(work / "TEMPINST.MOX"), 64u << 10);
+}
+
+// The limit comes down while the first entry is written, after the
+// separation has written the whole temporary archive.
+TEST_F(Faults, AFileSizeLimitDuringTheExtractionEndsWithDiskFullAndKeepsWhatWasWritten) {
+    fs::path big = root / "BIG";
+    fs::create_directories(big / "WORK");
+    fs::path bigInstaller = PackBigFirstEntry(big);
+    rlim_t archiveSize = fs::file_size(bigInstaller) - ArchiveOffset;
+    RunResult r = RunInstaller({bigInstaller, big / "WORK", "C:\\DEST{Enter}{Enter}", "", big,
+                                [&](int pid) {
+                                    if (!WritingBigEntry(big)) return false;
+                                    rlimit limit = {1u << 20, 1u << 20};
+                                    return prlimit(pid, RLIMIT_FSIZE, &limit, nullptr) == 0;
+                                },
+                                RLIM_INFINITY});
+    EXPECT_TRUE(IsReport(r, DosDiskWriteShort)) << r.out << r.err;
+    EXPECT_EQ(fs::file_size(big / "WORK" / "TEMPINST.MOX"), archiveSize) << "the archive stays whole";
+    std::string written = ReadFile(big / "DEST" / "BIG.DAT"), source = ReadFile(big / "big");
+    EXPECT_GT(written.size(), 0u);
+    EXPECT_LT(written.size(), source.size());
+    EXPECT_TRUE(source.compare(0, written.size(), written) == 0) << "what was written stays as written";
+    EXPECT_FALSE(fs::exists(big / "DEST" / "DOCS")) << "the extraction stopped at the first entry";
 }
 
 TEST_F(Faults, AReadOnlyTempArchiveIsNotReplaced) {

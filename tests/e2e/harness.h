@@ -1,29 +1,20 @@
-// Packs installers with the real mox-pack and runs them in the headless
-// console, as a script or a test would.
+// Runs installers packed by the real mox-pack in the headless console, as a
+// script or a test would.
 #pragma once
-#include <array>
-#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include <sys/resource.h>
 
-struct Snapshot {
-    std::string event;
-    int cursorColumn = 0, cursorRow = 0;
-    int cursorStart = 0, cursorEnd = 0;
-    int attribute = 0;
-    long retraces = 0;
-    std::string palette;
-    int exitCode = -1;
-    std::array<std::uint8_t, 4000> screen{};
-
-    std::uint8_t Char(int column, int row) const { return screen[((row - 1) * 80 + column - 1) * 2]; }
-    std::uint8_t Attr(int column, int row) const { return screen[((row - 1) * 80 + column - 1) * 2 + 1]; }
-    std::string Text(int column, int row, int length) const;
-};
+#include "support/child.h"
+#include "support/files.h"
+#include "support/pack.h"
+#include "support/palette.h"
+#include "support/snapshots.h"
+#include "support/temp_folder.h"
 
 struct RunResult {
     int exitCode = -1;
@@ -31,20 +22,6 @@ struct RunResult {
     std::vector<Snapshot> snapshots;
     const Snapshot& Last() const { return snapshots.back(); }
 };
-
-// A fresh empty folder below the system's temporary folder.
-fs::path MakeTempDir(const std::string& tag);
-void WriteFile(const fs::path& path, const std::string& bytes);
-std::string ReadFile(const fs::path& path);
-// Bytes that differ from position to position, for entry contents.
-std::string PatternBytes(std::size_t size, unsigned seed);
-
-// Runs a command (argv[0] a path), returning its exit code; output in out/err.
-int RunCommand(const std::vector<std::string>& argv, std::string* out = nullptr, std::string* err = nullptr);
-
-// Packs entries (mox-pack build's ENTRY arguments) into output.
-void Pack(const fs::path& output, const std::vector<std::string>& entries, const std::string& name = "TESTREL",
-          const std::string& screen = "");
 
 struct InstallerRun {
     fs::path installer;
@@ -55,11 +32,11 @@ struct InstallerRun {
     // Called about every millisecond while the installer runs, with its process
     // id, until it returns true.
     std::function<bool(int)> watch = {};
+    // The most bytes a file may hold (RLIMIT_FSIZE), as on a disk full beyond them.
+    std::optional<rlim_t> fileSizeLimit = {};
 };
 
 RunResult RunInstaller(const InstallerRun& run);
 
-// The VGA text-mode colours as a snapshot's palette line holds them.
-std::string StandardPalette();
 // A picture of the test's own: the reserved cells and a pattern elsewhere.
 std::string TestPicture();

@@ -185,8 +185,10 @@ TEST(Installer, AFullRunWritesEveryEntryWhereTheManifestPutsIt) {
     EXPECT_EQ(end.retraces, 256);
     EXPECT_EQ(Lower(end.palette), StandardPalette());
 
-    // Installing again over the same tree gives the same tree.
+    // Installing again over the same tree gives the same tree, and runs the
+    // information program again: its first run's marker goes first.
     auto tree = Listing(m.root / "DEST");
+    fs::remove(m.root / "DEST" / "DOCS" / "MOX-INFO.EXE.ran");
     RunResult again = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
     ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
     EXPECT_EQ(Listing(m.root / "DEST"), tree);
@@ -200,6 +202,16 @@ TEST(Installer, EnterOnAnEmptyFieldInstallsIntoTheStartDirectory) {
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     m.ExpectReleaseIn(m.work);
     EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX"));
+}
+
+// The drive's root, not the drive's current directory, which is the start folder.
+TEST(Installer, ADriveRootTypedAtTheFieldInstallsIntoTheRoot) {
+    Machine m;
+    m.PackRelease();
+    RunResult r = m.Run("C:\\{Enter}{Enter}{Enter}");
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    m.ExpectReleaseIn(m.root);
+    EXPECT_FALSE(fs::exists(m.work / "DOCS"));
 }
 
 TEST(Installer, ADestinationOnAnotherDriveInstallsThere) {

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "../screen/fake_console.h"
+#include "support/fake_console.h"
 #include "editor/editor.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/keyboard_buffer.h"
 #include "screen/layout.h"
+#include "support/print.h"
 
 using namespace fake;
 
@@ -18,6 +19,14 @@ TerminatorKeys Keys(std::initializer_list<int> codes) {
     TerminatorKeys keys = {};
     for (int code : codes) keys.bits[code / 8] |= uint8_t(1 << (code % 8));
     return keys;
+}
+
+// The codes in a terminator set, as a failing row shows them.
+std::vector<int> Codes(const TerminatorKeys& keys) {
+    std::vector<int> codes;
+    for (int code = 0; code < 256; ++code)
+        if (keys.bits[code / 8] >> (code % 8) & 1) codes.push_back(code);
+    return codes;
 }
 
 const TerminatorKeys enterOrEsc = Keys({KeyEnter, KeyEsc});
@@ -83,6 +92,10 @@ struct KeyCase {
     bool insertMode = true;
     TerminatorKeys terminators = enterOrEsc;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("before", c.before), Field("keys", c.keys), Field("after", c.after),
+             Field("column", c.column), Field("insert mode", c.insertMode), Field("terminators", Codes(c.terminators)));
+}
 
 class EditorKeys : public Editor, public testing::WithParamInterface<KeyCase> {};
 
@@ -148,6 +161,10 @@ struct EndCase {
     uint8_t result;
     std::string text;
 };
+void PrintTo(const EndCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("terminators", Codes(c.terminators)), Field("keys", c.keys), Field("result", c.result),
+             Field("text", c.text));
+}
 
 class EditorEnds : public Editor, public testing::WithParamInterface<EndCase> {};
 
@@ -273,6 +290,9 @@ struct DeletionCase {
     std::vector<int> keys;
     std::string after;
 };
+void PrintTo(const DeletionCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("keys", c.keys), Field("after", c.after));
+}
 
 class LongTextDeletion : public LongText, public testing::WithParamInterface<DeletionCase> {};
 

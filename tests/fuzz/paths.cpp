@@ -10,21 +10,25 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/paths.h"
 
+// The drives need folders to start on; expansion itself is text only, so the
+// folders go again as soon as the drives have started.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char base[] = "/tmp/mox-fuzz-paths-XXXXXX";
+    const char* temp = getenv("TMPDIR");
+    char base[200], start[250], setting[600];
+    snprintf(base, sizeof base, "%s/mox-fuzz-paths-XXXXXX", temp && *temp ? temp : "/tmp");
     if (!mkdtemp(base)) abort();
-    char start[200], setting[300];
-    snprintf(start, sizeof start, "%s/C/WORK/SUB", base);
-    char c[200], d[200];
-    snprintf(c, sizeof c, "%s/C", base);
-    snprintf(d, sizeof d, "%s/D", base);
-    mkdir(c, 0755);
-    mkdir(d, 0755);
-    snprintf(setting, sizeof setting, "%s/C/WORK", base);
-    mkdir(setting, 0755);
-    mkdir(start, 0755);
-    snprintf(setting, sizeof setting, "C=%s,D=%s", c, d);
+    const char* folders[] = {"C", "D", "C/WORK", "C/WORK/SUB"};
+    for (const char* folder : folders) {
+        snprintf(start, sizeof start, "%s/%s", base, folder);
+        if (mkdir(start, 0755) != 0) abort();
+    }
+    snprintf(setting, sizeof setting, "C=%s/C,D=%s/D", base, base);
     if (!StartDrives(setting, start)) abort();
+    for (int i = 3; i >= 0; --i) {
+        snprintf(start, sizeof start, "%s/%s", base, folders[i]);
+        rmdir(start);
+    }
+    if (rmdir(base) != 0) abort();
     return 0;
 }
 

@@ -9,9 +9,10 @@
 CommandRun RunIn(const fs::path& dir, const std::vector<std::string>& argv) {
     std::vector<std::string> shell = {"/bin/sh", "-c", "cd \"$1\" && shift && exec env \"$@\"", "sh", dir.string()};
     shell.insert(shell.end(), argv.begin(), argv.end());
-    CommandRun run;
-    run.code = RunCommand(shell, &run.out, &run.err);
-    return run;
+    ChildOptions options;
+    options.environment = BaseEnvironment();
+    ChildResult child = RunProgram(shell, options);
+    return {child.exitCode, child.out, child.err};
 }
 
 std::vector<std::string> FilesBelow(const fs::path& root) {

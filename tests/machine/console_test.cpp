@@ -4,6 +4,7 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
+#include "support/print.h"
 
 namespace {
 
@@ -112,7 +113,10 @@ struct ColourCase {
     uint8_t foreground, background;
     uint8_t after;
 };
-void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("before", c.before), Field("foreground first", c.foregroundFirst),
+             Field("foreground", c.foreground), Field("background", c.background), Field("after", c.after));
+}
 
 class ColourRule : public testing::TestWithParam<ColourCase> {};
 

@@ -2,21 +2,21 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
+#include <sstream>
+#include <string>
 
 #include "platform/cp437.h"
+#include "support/child.h"
 
 namespace {
 
 // The host's own IBM437 character map, an independent record of 80h-FFh.
 std::map<int, uint32_t> HostCharmap() {
     std::map<int, uint32_t> codes;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("zcat /usr/share/i18n/charmaps/IBM437.gz", "r"), pclose);
-    if (!pipe) return codes;
-    char line[256];
-    while (fgets(line, sizeof line, pipe.get())) {
+    std::istringstream lines(RunProgram({"zcat", "/usr/share/i18n/charmaps/IBM437.gz"}).out);
+    for (std::string line; std::getline(lines, line);) {
         unsigned point, code;
-        if (sscanf(line, "<U%x> /x%x", &point, &code) == 2) codes[int(code)] = point;
+        if (sscanf(line.c_str(), "<U%x> /x%x", &point, &code) == 2) codes[int(code)] = point;
     }
     return codes;
 }

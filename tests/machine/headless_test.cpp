@@ -9,7 +9,11 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "child.h"
+#include "support/child.h"
+#include "support/files.h"
+#include "support/palette.h"
+#include "support/snapshots.h"
+#include "support/temp_folder.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
@@ -18,6 +22,7 @@
 #include "platform/dos/program.h"
 #include "platform/pc/keyboard_buffer.h"
 #include "platform/runtime.h"
+#include "support/print.h"
 
 namespace {
 
@@ -56,7 +61,9 @@ struct KeyCase {
     std::vector<int> codes;    // what successive reads deliver
     std::vector<int> waiting;  // codes left in the buffer after each read
 };
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("script", c.script), Field("codes", c.codes), Field("waiting", c.waiting));
+}
 
 class HeadlessKeys : public testing::TestWithParam<KeyCase> {};
 
@@ -83,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessKeys, testing::ValuesIn(keyCases),
                          [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
 TEST(HeadlessSnapshots, RecordTheMachineAtEveryReadAndAtTheEnd) {
-    fs::path shots = FreshDir("shots");
+    fs::path shots = MakeTempDir("shots");
     ChildResult child = RunInChild([&] {
         StartHeadless("a{Home}", shots);
         ConsoleMoveCursor(37, 8);
@@ -106,15 +113,8 @@ TEST(HeadlessSnapshots, RecordTheMachineAtEveryReadAndAtTheEnd) {
     EXPECT_EQ(child.out, "");
     EXPECT_EQ(child.err, "");
 
-    PortsStart();
-    ColourRegisters[5][0] = 1, ColourRegisters[5][1] = 0x22, ColourRegisters[5][2] = 63;
-    std::string palette;
-    for (auto& rgb : ColourRegisters)
-        for (uint8_t value : rgb) {
-            char digits[3];
-            std::snprintf(digits, sizeof digits, "%02x", value);
-            palette += digits;
-        }
+    // The standard colours, register 5 as the program set it.
+    std::string palette = StandardPalette().replace(5 * 6, 6, "01223f");
     ASSERT_EQ(palette.size(), 1536u);
     std::string expectedScreen;
     for (int i = 0; i < 2000; ++i) expectedScreen += " \x07";
@@ -144,13 +144,16 @@ struct EndCase {
     std::string firstRow;  // of the last snapshot
     int reads;             // read-key snapshots before the end
 };
-void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("keys", c.keys), Field("exit code", c.exitCode), Field("out", c.out),
+             Field("err", c.err), Field("first row", c.firstRow), Field("reads", c.reads));
+}
 
 class HeadlessEnd : public testing::TestWithParam<EndCase> {};
 
 TEST_P(HeadlessEnd, EndsAsTheScriptSays) {
     const EndCase& c = GetParam();
-    fs::path shots = FreshDir("end");
+    fs::path shots = MakeTempDir("end");
     ChildResult child = RunInChild([&] {
         StartHeadless(c.keys, shots);
         c.program();
@@ -244,7 +247,7 @@ struct InterruptCase {
     std::string keys;
     std::function<void()> wait;  // long, and touching the console only now and then
 };
-void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InterruptCase& c, std::ostream* os) { PrintRow(os, c.name, Field("keys", c.keys)); }
 
 class HostInterrupt : public testing::TestWithParam<InterruptCase> {};
 
@@ -252,6 +255,14 @@ TEST_P(HostInterrupt, CountsAsCtrlBreak) {
     const InterruptCase& c = GetParam();
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
+    ChildOptions interrupt;
+    interrupt.watch = [&](pid_t pid) {
+        close(ready[1]);
+        char byte;
+        if (read(ready[0], &byte, 1) == 1) kill(pid, SIGINT);
+        close(ready[0]);
+        return true;
+    };
     ChildResult child = RunInChild(
         [&] {
             StartHeadless(c.keys);
@@ -259,12 +270,7 @@ TEST_P(HostInterrupt, CountsAsCtrlBreak) {
             if (write(ready[1], "w", 1) != 1) _exit(98);
             c.wait();
         },
-        [&](pid_t pid) {
-            close(ready[1]);
-            char byte;
-            if (read(ready[0], &byte, 1) == 1) kill(pid, SIGINT);
-            close(ready[0]);
-        });
+        interrupt);
     EXPECT_EQ(child.exitCode, 255);
     EXPECT_EQ(child.out, "^C\r\n");
     EXPECT_EQ(child.err, "");
@@ -300,13 +306,15 @@ struct RefusalCase {
     std::string snapshots;  // relative to a fresh folder, or empty for none
     std::string setting;    // what the one line names
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("keys", c.keys), Field("snapshots", c.snapshots), Field("setting named", c.setting));
+}
 
 class HeadlessRefuses : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(HeadlessRefuses, WithOneLine) {
     const RefusalCase& c = GetParam();
-    fs::path dir = FreshDir("refuse");
+    fs::path dir = MakeTempDir("refuse");
     std::FILE* plain = std::fopen((dir / "plain").c_str(), "w");
     std::fclose(plain);
     ChildResult child = RunInChild([&] {

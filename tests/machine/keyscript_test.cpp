@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "platform/headless/keyscript.h"
 #include "platform/pc/keyboard.h"
+#include "support/print.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ struct ScriptCase {
     std::string script;
     std::vector<int> keys;
 };
-void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScriptCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("script", c.script), Field("keys", c.keys));
+}
 
 class KeyScript : public testing::TestWithParam<ScriptCase> {};
 

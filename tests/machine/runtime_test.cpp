@@ -4,13 +4,17 @@
 #include <regex>
 #include <string>
 
-#include "child.h"
+#include "support/child.h"
+#include "support/files.h"
+#include "support/snapshots.h"
+#include "support/temp_folder.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/program.h"
 #include "platform/runtime.h"
 #include "platform/pc/keyboard_buffer.h"
+#include "support/print.h"
 
 extern "C" const char __executable_start[];
 
@@ -38,13 +42,15 @@ struct ReportCase {
     uint16_t number;
     const char* digits;
 };
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("number", c.number), Field("digits", c.digits));
+}
 
 class RuntimeReport : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(RuntimeReport, NamesNumberAndCallSite) {
     const ReportCase& c = GetParam();
-    fs::path shots = FreshDir("report");
+    fs::path shots = MakeTempDir("report");
     auto run = [&] {
         return RunInChild([&] {
             setenv("MOX_KEYS", "", 1);
@@ -78,7 +84,7 @@ TEST_P(RuntimeReport, NamesNumberAndCallSite) {
     EXPECT_NE(shotsTaken[0].txt.find("\nexit-code " + std::to_string(c.number) + "\n"), std::string::npos);
 
     fs::remove_all(shots);
-    shots = FreshDir("report");
+    shots = MakeTempDir("report");
     EXPECT_EQ(run().out, child.out) << "the same place on every run";
     fs::remove_all(shots);
 }

@@ -2,28 +2,34 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <regex>
 #include <string>
 
-#include "child.h"
+#include "support/child.h"
+#include "support/files.h"
+#include "support/snapshots.h"
+#include "support/temp_folder.h"
+#include "support/print.h"
 
 namespace {
 
-std::vector<std::string> Settings(const fs::path& drive, const std::vector<std::string>& more) {
-    std::vector<std::string> env = {"PATH=/usr/bin:/bin", "MOX_DRIVES=C=" + drive.string() + ":ro"};
-    env.insert(env.end(), more.begin(), more.end());
-    return env;
+// Runs program with exactly the given settings, on a write-protected drive C
+// whose root is drive, from there.
+ChildResult RunOnDrive(const std::string& program, const fs::path& drive, const std::vector<std::string>& more) {
+    ChildOptions options;
+    options.environment = {"PATH=/usr/bin:/bin", "MOX_DRIVES=C=" + drive.string() + ":ro"};
+    options.environment->insert(options.environment->end(), more.begin(), more.end());
+    options.dir = drive;
+    return RunProgram({program}, options);
 }
 
+// The innermost function at an address of the unstripped stub, inlined or
+// not, as addr2line names it; "??" where it finds none.
 std::string FunctionAt(unsigned long address) {
-    char command[512];
-    std::snprintf(command, sizeof command, "addr2line -f -C -e %s/mox-stub-unstripped 0x%lx", MOX_BINARY_DIR, address);
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
-    char name[256] = "";
-    if (!pipe || !fgets(name, sizeof name, pipe.get())) return "";
-    std::string function = name;
-    return function.substr(0, function.find_first_of("(\n"));
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%lx", address);
+    ChildResult run = RunProgram({"addr2line", "-f", "-C", "-i", "-e", MOX_BINARY_DIR "/mox-stub-unstripped", hex});
+    return run.out.substr(0, run.out.find_first_of("(\n"));
 }
 
 // The stub on a write-protected drive cannot make its temporary copy of the
@@ -31,16 +37,16 @@ std::string FunctionAt(unsigned long address) {
 class RealStub : public testing::Test {
 protected:
     void SetUp() override {
-        drive = FreshDir("stub");
+        drive = MakeTempDir("stub");
         fs::copy_file(MOX_STUB, drive / "INSTALL.EXE");
-        shots = FreshDir("stub-shots");
+        shots = MakeTempDir("stub-shots");
     }
     void TearDown() override {
         fs::remove_all(drive);
         fs::remove_all(shots);
     }
     ChildResult Run(const std::vector<std::string>& settings) {
-        return RunProgramFile((drive / "INSTALL.EXE").string(), Settings(drive, settings), drive);
+        return RunOnDrive((drive / "INSTALL.EXE").string(), drive, settings);
     }
     fs::path drive, shots;
 };
@@ -55,10 +61,8 @@ TEST_F(RealStub, ReportsTheCallerOnceAndAlike) {
     EXPECT_EQ(first.err, "");
     unsigned long location = std::stoul(parts[2], nullptr, 16) << 16 | std::stoul(parts[3], nullptr, 16);
     // The stub is linked at 400000h; the call lies just before its return address.
-    std::string function = FunctionAt(0x400000 + location - 1);
-    EXPECT_NE(function, "");
-    EXPECT_NE(function, "Check");
-    EXPECT_NE(function, "RunError");
+    // The temporary archive's creation is refused, in the separation.
+    EXPECT_EQ(FunctionAt(0x400000 + location - 1), "SeparateArchive");
     EXPECT_EQ(Run(headless).out, first.out) << "the same place on every run";
 }
 
@@ -84,13 +88,15 @@ struct SettingCase {
     std::vector<std::string> settings;
     std::string named;  // the setting the one line names
 };
-void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SettingCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("settings", c.settings), Field("named", c.named));
+}
 
 class MachineSettings : public testing::TestWithParam<SettingCase> {};
 
 TEST_P(MachineSettings, RefusedWithOneLine) {
-    fs::path drive = FreshDir("settings");
-    ChildResult run = RunProgramFile(MOX_STUB, Settings(drive, GetParam().settings), drive);
+    fs::path drive = MakeTempDir("settings");
+    ChildResult run = RunOnDrive(MOX_STUB, drive, GetParam().settings);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind(GetParam().named, 0), 0u) << run.err;

@@ -5,6 +5,7 @@
 #include "pack_fixture.h"
 #include "platform/pc/console.h"
 #include "screen/layout.h"
+#include "support/print.h"
 
 namespace packtest {
 namespace {
@@ -30,6 +31,7 @@ struct BadInput {
     Spoil spoil;
     std::string message;  // must stand in the line
 };
+void PrintTo(const BadInput& c, std::ostream* os) { PrintRow(os, c.name, Field("message", c.message)); }
 
 class BadInputTest : public ScratchTest, public ::testing::WithParamInterface<BadInput> {
 public:

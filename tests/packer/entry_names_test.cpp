@@ -2,6 +2,7 @@
 // installer will find no information program to run.
 #include "pack_fixture.h"
 #include "packer/entries.h"
+#include "support/print.h"
 
 namespace packtest {
 namespace {
@@ -9,6 +10,9 @@ namespace {
 struct AcceptedName {
     std::string name, typed, stored;
 };
+void PrintTo(const AcceptedName& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("typed", c.typed), Field("stored", c.stored));
+}
 
 class AcceptedNameTest : public ::testing::TestWithParam<AcceptedName> {};
 
@@ -34,6 +38,9 @@ struct InformationProgramCase {
     std::vector<std::string> replacements;  // entries 4 to 8
     bool warns;
 };
+void PrintTo(const InformationProgramCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("entries 4 to 8", c.replacements), Field("warns", c.warns));
+}
 
 class InformationProgramTest : public ScratchTest, public ::testing::WithParamInterface<InformationProgramCase> {};
 

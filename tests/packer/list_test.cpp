@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "pack_fixture.h"
+#include "support/print.h"
 
 namespace packtest {
 namespace {
@@ -54,6 +55,7 @@ struct LengthCase {
     std::string name;
     long change;  // bytes added (or, negative, cut) at the end
 };
+void PrintTo(const LengthCase& c, std::ostream* os) { PrintRow(os, c.name, Field("change", c.change)); }
 
 class ListLengthTest : public ListTest, public ::testing::WithParamInterface<LengthCase> {};
 
@@ -77,6 +79,7 @@ struct NotAnInstaller {
     std::string name;
     std::function<std::vector<uint8_t>()> bytes;
 };
+void PrintTo(const NotAnInstaller& c, std::ostream* os) { PrintRow(os, c.name); }
 
 class NotAnInstallerTest : public ScratchTest, public ::testing::WithParamInterface<NotAnInstaller> {};
 

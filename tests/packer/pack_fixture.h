@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +14,8 @@
 
 #include "package/package_block.h"
 #include "packer/commands.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace packtest {
 
@@ -44,20 +45,9 @@ inline PackRun Pack(const std::vector<std::string>& args, const std::vector<uint
     return {code, out.str(), err.str()};
 }
 
-inline std::vector<uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-inline std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i) bytes[i] = uint8_t(seed + i * 31);
-    return bytes;
+inline std::vector<uint8_t> Pattern(size_t size, unsigned seed) {
+    std::string bytes = PatternBytes(size, seed);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 inline int32_t Int32At(const std::vector<uint8_t>& bytes, size_t at) {
@@ -79,16 +69,8 @@ inline std::pair<uint32_t, uint32_t> PngSize(const std::vector<uint8_t>& png) {
 // A fresh folder for each test, removed afterwards.
 class ScratchTest : public ::testing::Test {
 public:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mox-pack-test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir, ignored);
-    }
+    TempFolder scratch{"pack-test"};
+    fs::path dir = scratch.path;
     std::string File(const std::string& name, const std::vector<uint8_t>& bytes) {
         WriteBytes(dir / name, bytes);
         return (dir / name).string();
@@ -114,7 +96,6 @@ public:
                 "NOTES.TXT=" + File("notes", Pattern(4, 4)),    "LICENSE.TXT=" + File("license", Pattern(5, 5)),
                 "CHANGES.TXT=" + File("changes", {}),           "MOX-INFO.EXE=" + File("info", Pattern(6, 6))};
     }
-    fs::path dir;
 };
 
 }  // namespace packtest

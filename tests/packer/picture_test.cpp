@@ -1,7 +1,10 @@
 // Pictures: the SAUCE record that drawing programs append is dropped before
 // the picture is checked, and preview renders 640x400 PNGs.
+#include <map>
+
 #include "pack_fixture.h"
 #include "packer/picture.h"
+#include "support/print.h"
 
 namespace packtest {
 namespace {
@@ -33,6 +36,9 @@ struct SauceCase {
     std::string name;
     std::vector<uint8_t> file, picture;
 };
+void PrintTo(const SauceCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("file bytes", c.file.size()), Field("picture bytes", c.picture.size()));
+}
 
 class SauceTest : public ::testing::TestWithParam<SauceCase> {};
 
@@ -74,15 +80,23 @@ TEST_F(ScreenOptionTest, PictureWithSauceGoesIntoTheBlock) {
 
 class PreviewTest : public ScratchTest {};
 
+// An installer shows the picture it carries: the one it was packed with,
+// here one of the test's own, not the stub's default.
 TEST_F(PreviewTest, RendersPictureFilesAndInstallers) {
-    ASSERT_EQ(Pack(BuildArgs(ValidEntries())).code, 0);
+    std::vector<uint8_t> own = DefaultPicture();
+    for (size_t i = 0; i < 160; i += 2) own[i] = 219, own[i + 1] = 0x0E;  // the top row in yellow blocks
+    std::vector<std::string> args = BuildArgs(ValidEntries());
+    args.insert(args.begin() + 1, {"--screen", File("own.bin", own)});
+    ASSERT_EQ(Pack(args).code, 0);
     struct Input {
         std::string name, path;
     } inputs[] = {
-        {"picture", File("art.bin", DefaultPicture())},
-        {"picture with SAUCE", File("sauce.bin", Join({DefaultPicture(), {0x1A}, SauceRecord(0)}))},
+        {"picture", File("art.bin", own)},
+        {"picture with SAUCE", File("sauce.bin", Join({own, {0x1A}, SauceRecord(0)}))},
         {"installer", (dir / "OUT.EXE").string()},
+        {"default picture", File("default.bin", DefaultPicture())},
     };
+    std::map<std::string, std::vector<uint8_t>> pngs;
     for (const Input& input : inputs) {
         SCOPED_TRACE(input.name);
         fs::path png = dir / "preview.png";
@@ -90,8 +104,12 @@ TEST_F(PreviewTest, RendersPictureFilesAndInstallers) {
         PackRun run = Pack({"preview", input.path, "--output", png.string()});
         ASSERT_EQ(run.code, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(PngSize(ReadBytes(png)), std::make_pair(640u, 400u));
+        pngs[input.name] = ReadBytes(png);
+        EXPECT_EQ(PngSize(pngs[input.name]), std::make_pair(640u, 400u));
     }
+    EXPECT_EQ(pngs["picture with SAUCE"], pngs["picture"]);
+    EXPECT_EQ(pngs["installer"], pngs["picture"]);
+    EXPECT_NE(pngs["installer"], pngs["default picture"]);
 }
 
 TEST_F(PreviewTest, PicturesDifferInTheirPngs) {

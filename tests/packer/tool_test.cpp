@@ -1,46 +1,25 @@
 // The built tool and the sample release: mox-pack as release makers run it,
 // the installer the build packs from sample/, and the sample's scripts.
-#include <sys/wait.h>
-
 #include <cstdio>
+#include <cstdlib>
 
 #include "e2e/sample_release.h"
 #include "pack_fixture.h"
+#include "support/child.h"
+#include "support/print.h"
 
 namespace packtest {
 namespace {
 
-struct ShellRun {
-    int code;
-    std::string out;
-};
-
-ShellRun Shell(const std::string& command) {
-    ShellRun run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
-    int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 const std::string Sample = std::string(MOX_SOURCE_DIR) + "/sample";
 
 TEST(Tool, HelpAndNoArguments) {
-    ShellRun help = Shell(Quote(MOX_PACK) + " --help 2>/dev/null");
-    EXPECT_EQ(help.code, 0);
+    ChildResult help = RunProgram({MOX_PACK, "--help"});
+    EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: mox-pack build --output FILE", 0), 0u) << help.out;
-    ShellRun bare = Shell(Quote(MOX_PACK) + " 2>&1 >/dev/null");
-    EXPECT_EQ(bare.code, 2);
-    EXPECT_EQ(bare.out, help.out);
+    ChildResult bare = RunProgram({MOX_PACK});
+    EXPECT_EQ(bare.exitCode, 2);
+    EXPECT_EQ(bare.err, help.out);
 }
 
 TEST(SampleInstaller, HoldsTheSampleFilesBehindTheStub) {
@@ -63,8 +42,8 @@ TEST(SampleInstaller, HoldsTheSampleFilesBehindTheStub) {
 }
 
 TEST(SampleInstaller, ListShowsReleaseAndEntries) {
-    ShellRun run = Shell(Quote(MOX_PACK) + " list " + Quote(MOX_SAMPLE_INSTALLER));
-    EXPECT_EQ(run.code, 0) << run.out;
+    ChildResult run = RunProgram({MOX_PACK, "list", MOX_SAMPLE_INSTALLER});
+    EXPECT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("release  MOX ORBIT\n"), std::string::npos) << run.out;
     int32_t start = 0;
     for (int i = 0; i < 8; ++i) {
@@ -84,13 +63,14 @@ class ToolOutputTest : public ScratchTest {};
 
 TEST_F(ToolOutputTest, PreviewOfTheSampleIs640By400) {
     std::string png = (dir / "sample.png").string();
-    ASSERT_EQ(Shell(Quote(MOX_PACK) + " preview " + Quote(MOX_SAMPLE_INSTALLER) + " --output " + Quote(png)).code, 0);
+    ASSERT_EQ(RunProgram({MOX_PACK, "preview", MOX_SAMPLE_INSTALLER, "--output", png}).exitCode, 0);
     EXPECT_EQ(PngSize(ReadBytes(png)), std::make_pair(640u, 400u));
 }
 
 struct NotesCase {
     std::string name, notesFile;
 };
+void PrintTo(const NotesCase& c, std::ostream* os) { PrintRow(os, c.name, Field("notes file", c.notesFile)); }
 
 class InformationProgramRun : public ScratchTest, public ::testing::WithParamInterface<NotesCase> {};
 
@@ -100,8 +80,10 @@ TEST_P(InformationProgramRun, PrintsTheNotesBesideItAndReturns) {
     fs::copy_file(Sample + "/DOCS/NOTES.TXT", dir / "DOCS" / GetParam().notesFile);
     std::vector<uint8_t> notes = ReadBytes(Sample + "/DOCS/NOTES.TXT");
     // Run from elsewhere with no terminal on standard input, as a script would.
-    ShellRun run = Shell("cd / && " + Quote((dir / "DOCS" / "MOX-INFO.EXE").string()) + " </dev/null");
-    EXPECT_EQ(run.code, 0);
+    ChildOptions elsewhere;
+    elsewhere.dir = "/";
+    ChildResult run = RunProgram({(dir / "DOCS" / "MOX-INFO.EXE").string()}, elsewhere);
+    EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.rfind(std::string(notes.begin(), notes.end()), 0), 0u) << run.out;
 }
 
@@ -114,12 +96,16 @@ TEST_F(ToolOutputTest, RunSampleStartsTheInstallerInAnEmptyScratchFolder) {
     // A stand-in installer that reports where and how it was started.
     fs::path build = dir / "build";
     fs::create_directory(build);
-    std::ofstream(build / "SAMPLE-INSTALL.EXE") << "#!/bin/sh\npwd\nls -A\necho \"drives=${MOX_DRIVES-unset}\"\n";
+    WriteFile(build / "SAMPLE-INSTALL.EXE", "#!/bin/sh\npwd\nls -A\necho \"drives=${MOX_DRIVES-unset}\"\n");
     fs::permissions(build / "SAMPLE-INSTALL.EXE", fs::perms::owner_all);
-    fs::create_directories("/tmp/mox-sample-run/left-over");
-    ShellRun run = Shell("MOX_DRIVES=C=/ " + Quote(Sample + "/run-sample") + " " + Quote(build.string()));
-    EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, "/tmp/mox-sample-run\ndrives=unset\n");
+    // The scratch folder lies in the temporary folder, here the test's own.
+    fs::path temp = dir / "tmp";
+    fs::create_directories(temp / "mox-sample-run" / "left-over");
+    ChildOptions options;
+    options.environment = {"PATH=" + std::string(std::getenv("PATH")), "MOX_DRIVES=C=/", "TMPDIR=" + temp.string()};
+    ChildResult run = RunProgram({Sample + "/run-sample", build.string()}, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, (temp / "mox-sample-run").string() + "\ndrives=unset\n");
 }
 
 }  // namespace

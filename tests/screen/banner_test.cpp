@@ -3,12 +3,13 @@
 
 #include <string>
 
-#include "fake_console.h"
+#include "support/fake_console.h"
 #include "package/package_block.h"
 #include "screen/banner.h"
 #include "screen/layout.h"
 #include "screen/picture.h"
 #include "platform/pc/keyboard_buffer.h"
+#include "support/print.h"
 
 using namespace fake;
 
@@ -28,6 +29,9 @@ struct NameCase {
     std::string stored;  // ten codes before raising
     std::string shown;
 };
+void PrintTo(const NameCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("stored", c.stored), Field("shown", c.shown));
+}
 
 class ReleaseName : public testing::TestWithParam<NameCase> {};
 
@@ -81,20 +85,19 @@ protected:
 };
 
 TEST_F(Banner, ShowsTheReleaseAndWaitsForAKey) {
-    const ReleaseInfo& release = PackageData.release;
-    Text name = RestoreReleaseName(release);
-    std::string date(release.date.chars, release.date.length), time(release.time.chars, release.time.length);
     // The row between the time and the prompt to hit a key.
     const int gapRow = BannerRow + 3;
     std::string gap = Chars(1, gapRow, ScreenColumns);
     ASSERT_TRUE(WithKeys({'x'}, [] { ShowReleaseBanner(); }));
 
+    // The release record as built, before packing: an empty name, date
+    // 00-00-00, time 00:00. A packed name is shown by the end-to-end tests.
     const struct {
         int row;
         std::string text;
-    } lines[] = {{BannerRow, "releaser: " + S(name)},
-                 {BannerRow + 1, "date: " + date},
-                 {BannerRow + 2, "time: " + time},
+    } lines[] = {{BannerRow, "releaser: "},
+                 {BannerRow + 1, "date: 00-00-00"},
+                 {BannerRow + 2, "time: 00:00"},
                  {BannerRow + 4, "hit a key to start unpacking..."}};
     for (auto& line : lines) {
         EXPECT_EQ(Chars(BannerColumn, line.row, int(line.text.size())), line.text) << "row " << line.row;

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "fake_console.h"
+#include "support/fake_console.h"
 #include "screen/console_helpers.h"
 #include "screen/layout.h"
 #include "platform/pc/bios.h"
+#include "support/print.h"
 
 using namespace fake;
 
@@ -22,6 +23,10 @@ struct LampCase {
     uint8_t column, row, foreground, background;
     uint8_t attribute;
 };
+void PrintTo(const LampCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("column", c.column), Field("row", c.row), Field("foreground", c.foreground),
+             Field("background", c.background), Field("attribute", c.attribute));
+}
 
 class SetLampCase : public Helpers, public testing::WithParamInterface<LampCase> {};
 
@@ -51,6 +56,9 @@ struct ColourCase {
     std::vector<std::pair<int, int>> calls;  // foreground, background
     uint8_t attribute;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("calls", c.calls), Field("attribute", c.attribute));
+}
 
 class SetColoursCase : public Helpers, public testing::WithParamInterface<ColourCase> {};
 
@@ -78,6 +86,10 @@ struct PadCase {
     int width;
     std::string result;
 };
+void PrintTo(const PadCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("text", c.text), Field("fill", c.fill), Field("width", c.width),
+             Field("result", c.result));
+}
 
 class PadTextCase : public testing::TestWithParam<PadCase> {};
 
@@ -167,6 +179,10 @@ struct HighlightCase {
     std::vector<int> attributes;  // of each character written
     uint8_t foregroundAfter;
 };
+void PrintTo(const HighlightCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("message", c.message), Field("colour", c.colour), Field("attributes", c.attributes),
+             Field("foreground after", c.foregroundAfter));
+}
 
 class WriteHighlightedCase : public Helpers, public testing::WithParamInterface<HighlightCase> {};
 

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "fake_console.h"
+#include "support/fake_console.h"
+#include "support/palette.h"
 #include "screen/fades.h"
 #include "platform/pc/ports.h"
+#include "support/print.h"
 
 using namespace fake;
 
@@ -101,6 +104,7 @@ struct RetraceCase {
     void (*prepare)();
     void (*fade)();
 };
+void PrintTo(const RetraceCase& c, std::ostream* os) { PrintRow(os, c.name); }
 
 class FadeLength : public Fades, public testing::WithParamInterface<RetraceCase> {};
 
@@ -111,11 +115,19 @@ TEST_P(FadeLength, IsExactly64Retraces) {
     EXPECT_EQ(RetracesBegun, 64u);
 }
 
+// The VGA's text-mode colours, from numbers of the tests' own rather than the
+// machine's start.
+void LoadStandardColours() {
+    std::string hex = StandardPalette();
+    for (int i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c) ColourRegisters[i][c] = uint8_t(std::stoi(hex.substr(size_t(6 * i + 2 * c), 2), nullptr, 16));
+}
+
 const RetraceCase retraceCases[] = {
-    {"OutOfTheStandardColours", [] {}, FadeOut},
+    {"OutOfTheStandardColours", LoadStandardColours, FadeOut},
     {"OutOfBlack", [] { std::memset(ColourRegisters, 0, sizeof ColourRegisters); }, FadeOut},
-    {"InWithNothingToRaise", [] { SavePalette(); }, FadeIn},
-    {"InFromBlack", [] { SavePalette(); FadeOut(); }, FadeIn},
+    {"InWithNothingToRaise", [] { LoadStandardColours(); SavePalette(); }, FadeIn},
+    {"InFromBlack", [] { LoadStandardColours(); SavePalette(); FadeOut(); }, FadeIn},
 };
 INSTANTIATE_TEST_SUITE_P(Fades, FadeLength, testing::ValuesIn(retraceCases),
                          [](const testing::TestParamInfo<RetraceCase>& info) { return info.param.name; });

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "art/reserved_cells.h"
-#include "fake_console.h"
+#include "support/fake_console.h"
+#include "support/files.h"
 #include "package/package_block.h"
 #include "screen/console_helpers.h"
 #include "screen/picture.h"
@@ -16,10 +15,7 @@ using namespace fake;
 
 namespace {
 
-std::vector<uint8_t> DefaultPicture() {
-    std::ifstream in(MOX_BINARY_DIR "/default-picture.bin", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+std::vector<uint8_t> DefaultPicture() { return ReadBytes(MOX_BINARY_DIR "/default-picture.bin"); }
 
 TEST(DefaultPicture, HoldsEveryReservedCellAndNothingBlinks) {
     std::vector<uint8_t> picture = DefaultPicture();

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "fake_console.h"
+#include "support/fake_console.h"
+#include "support/temp_folder.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "screen/layout.h"
 #include "screen/progress.h"
+#include "support/print.h"
 
 using namespace fake;
 namespace fs = std::filesystem;
@@ -27,18 +27,15 @@ ManifestEntry Entry(const std::string& name, uint8_t kind) {
 // Drive X over a fresh host folder, current at its root.
 class Progress : public testing::Test {
 protected:
-    fs::path root;
+    TempFolder folder{"progress"};
+    fs::path root = folder.path;
 
     void SetUp() override {
         Start();
-        char pattern[] = "/tmp/mox-progress-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
         std::string setting = "X=" + root.string();
         ASSERT_TRUE(StartDrives(setting.c_str(), root.c_str()));
         BarPosition = {BarColumn, BarRow};
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void MakeHostDir(const std::string& path) { fs::create_directories(root / path); }
     void ChangeTo(const std::string& dosPath) { ASSERT_EQ(ChangeDir(T(dosPath)), DosOk) << dosPath; }
@@ -85,6 +82,9 @@ struct AfterCase {
     std::vector<int> rows;  // entry shown on the log rows, 0 for blank
     std::string percent;
 };
+void PrintTo(const AfterCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("entries", c.entries), Field("rows", c.rows), Field("percent", c.percent));
+}
 
 class ProgressAfter : public Progress, public testing::WithParamInterface<AfterCase> {
 protected:
@@ -166,6 +166,10 @@ struct LineCase {
     uint8_t kind;
     std::string shown;
 };
+void PrintTo(const LineCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("host folders", c.hostDirs), Field("destination", c.destination),
+             Field("current", c.current), Field("entry", c.entry), Field("kind", c.kind), Field("shown", c.shown));
+}
 
 class LogLine : public Progress, public testing::WithParamInterface<LineCase> {};
 

@@ -11,6 +11,7 @@
 #include "platform/terminal/draw.h"
 #include "platform/pc/ports.h"
 #include "platform/pc/console.h"
+#include "support/print.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ std::string Utf8(uint32_t point) {
 // The attribute colours' registers in the VGA's default text mode.
 const int Registers[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-int Eight(int six) { return (six * 259 + 33) >> 6; }
+// A colour register's six bits as eight, rounded to the nearest: 63 is 255.
+int Eight(int six) { return (six * 255 + 31) / 63; }
 
 int Distance(const VTermColor& a, int r, int g, int b) {
     return (a.rgb.red - r) * (a.rgb.red - r) + (a.rgb.green - g) * (a.rgb.green - g) +
@@ -184,6 +186,9 @@ struct WindowCase {
     ColourDepth depth;
     int columns, rows;
 };
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("depth", c.depth), Field("columns", c.columns), Field("rows", c.rows));
+}
 
 class FullFrame : public Drawing, public testing::WithParamInterface<WindowCase> {};
 
@@ -259,6 +264,7 @@ struct ChangeCase {
     void (*change)();
     std::string glyphs;  // the text that the next frame sends
 };
+void PrintTo(const ChangeCase& c, std::ostream* os) { PrintRow(os, c.name, Field("glyphs sent", c.glyphs)); }
 
 const ChangeCase ChangeCases[] = {
     {"OneCell", [] { SetCell(40, 12, 0xFE, 0x1E); }, "\u25A0"},
@@ -319,6 +325,10 @@ struct CursorCase {
     bool visible;
     int shape;
 };
+void PrintTo(const CursorCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("start", c.start), Field("end", c.end), Field("visible", c.visible),
+             Field("shape", c.shape));
+}
 
 class CursorShapes : public Drawing, public testing::WithParamInterface<CursorCase> {};
 

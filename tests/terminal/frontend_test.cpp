@@ -22,6 +22,10 @@
 #include "platform/pc/ports.h"
 #include "screen/console_helpers.h"
 #include "platform/pc/keyboard_buffer.h"
+#include "support/child.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+#include "support/print.h"
 
 namespace {
 
@@ -54,7 +58,8 @@ std::string ScreenText(VTermScreen* screen, int rows, int columns) {
 // exit code 101 when the terminal's modes afterwards differ from before. With
 // outputApart, its standard output is a file instead of the terminal.
 Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool outputApart = false) {
-    std::string outputPath = testing::TempDir() + "mox-terminal-output-" + std::to_string(getpid());
+    TempFolder folder("terminal");
+    std::string outputPath = (folder / "output").string();
     int master;
     winsize size = {30, 100, 0, 0};
     pid_t child = forkpty(&master, nullptr, nullptr, &size);
@@ -112,14 +117,7 @@ Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool o
 
     Shown shown;
     shown.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (outputApart) {
-        int file = open(outputPath.c_str(), O_RDONLY);
-        char bytes[4096];
-        ssize_t count;
-        while (file >= 0 && (count = read(file, bytes, sizeof bytes)) > 0) shown.standardOutput.append(bytes, size_t(count));
-        if (file >= 0) close(file);
-        unlink(outputPath.c_str());
-    }
+    if (outputApart) shown.standardOutput = ReadFile(outputPath);
     VTerm* vt = vterm_new(30, 100);
     vterm_set_utf8(vt, 1);
     VTermScreen* screen = vterm_obtain_screen(vt);
@@ -153,6 +151,9 @@ struct EndCase {
     std::vector<std::string> unseen;  // nowhere on it
     bool alternate;
 };
+void PrintTo(const EndCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("seen", c.seen), Field("unseen", c.unseen), Field("alternate screen", c.alternate));
+}
 
 const EndCase EndCases[] = {
     // The report went out with the stream; it is not printed again.
@@ -229,6 +230,7 @@ struct NoticeCase {
     void (*program)();
     std::string notice;
 };
+void PrintTo(const NoticeCase& c, std::ostream* os) { PrintRow(os, c.name, Field("notice", c.notice)); }
 
 const NoticeCase NoticeCases[] = {
     {"ReportAfterTheFullScreen",
@@ -337,25 +339,12 @@ TEST(TerminalKeys, ArriveAsDosCodes) {
 
 // Without a terminal the console refuses, with one line that says what to use instead.
 TEST(TerminalStart, RefusesWithoutATerminal) {
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t child = fork();
-    if (child == 0) {
-        setsid();  // a new session has no controlling terminal
-        dup2(pipeEnds[1], 2);
-        _exit(TerminalFrontEnd.start() ? 0 : 1);
-    }
-    close(pipeEnds[1]);
-    std::string line;
-    char bytes[256];
-    ssize_t count;
-    while ((count = read(pipeEnds[0], bytes, sizeof bytes)) > 0) line.append(bytes, size_t(count));
-    close(pipeEnds[0]);
-    int status;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(line.find("MOX_CONSOLE=headless"), std::string::npos) << line;
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+    ChildOptions noTerminal;
+    noTerminal.newSession = true;  // a new session has no controlling terminal
+    ChildResult child = RunInChild([] { _exit(TerminalFrontEnd.start() ? 0 : 1); }, noTerminal);
+    EXPECT_EQ(child.exitCode, 1);
+    EXPECT_NE(child.err.find("MOX_CONSOLE=headless"), std::string::npos) << child.err;
+    EXPECT_EQ(std::count(child.err.begin(), child.err.end(), '\n'), 1) << child.err;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal/keys.h"
+#include "support/print.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ struct KeyCase {
     std::string bytes;
     std::vector<int> keys;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { PrintRow(os, c.name, Field("bytes", c.bytes), Field("keys", c.keys)); }
 
 const KeyCase KeyCases[] = {
     // Cursor and editing keys, in each terminal's form.
@@ -72,6 +74,8 @@ const KeyCase KeyCases[] = {
     {"AltF10", "\33[21;3~", {X(ScanAltF10)}},
     {"CtrlAltF2IsAlt", "\33[1;7Q", {X(ScanAltF1 + 1)}},
     {"CtrlShiftF4IsCtrl", "\33[1;6S", {X(ScanCtrlF1 + 3)}},
+    {"AltShiftF1IsAlt", "\33[1;4P", {X(ScanAltF1)}},
+    {"CtrlAltShiftF12IsAlt", "\33[24;8~", {X(ScanAltF12)}},
     {"ShiftF11", "\33[23;2~", {X(ScanShiftF11)}},
     {"CtrlF12", "\33[24;5~", {X(ScanCtrlF12)}},
     {"AltF12", "\33[24;3~", {X(ScanAltF12)}},

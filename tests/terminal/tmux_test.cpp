@@ -1,62 +1,28 @@
 // A packed installer driven through tmux, as a person at a terminal uses it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "screen/layout.h"
+#include "support/child.h"
+#include "support/files.h"
+#include "support/print.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Runs a program and returns what it writes to standard output. A program
-// that leaves a daemon behind (the tmux server) is run detached: the daemon
-// would hold the pipe, and the test's own output, open.
-std::string Output(const std::vector<std::string>& arguments, bool detached = false) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return "";
-    pid_t child = fork();
-    if (child == 0) {
-        int nothing = open("/dev/null", O_RDWR);
-        dup2(detached ? nothing : pipeEnds[1], 1);
-        if (detached) dup2(nothing, 2);
-        dup2(nothing, 0);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string text;
-    char bytes[4096];
-    ssize_t count;
-    while ((count = read(pipeEnds[0], bytes, sizeof bytes)) > 0) text.append(bytes, size_t(count));
-    close(pipeEnds[0]);
-    int status;
-    waitpid(child, &status, 0);
-    return text;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+// What a program writes to standard output. A program that leaves a daemon
+// behind (the tmux server) hands it the output files, which is harmless.
+std::string Output(const std::vector<std::string>& arguments) { return RunProgram(arguments).out; }
 
 // Display columns of a line up to a byte offset (the glyphs are UTF-8).
 int ColumnOf(const std::string& line, size_t offset) {
@@ -80,8 +46,7 @@ class Session {
                               "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
         started = Clock::now();
         Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-e",
-              "COLORTERM=truecolor", "-e", "MOX_CONSOLE=terminal", command},
-             true);
+              "COLORTERM=truecolor", "-e", "MOX_CONSOLE=terminal", command});
         socketPath = Show("#{socket_path}");
         if (!socketPath.empty()) socketPath.pop_back();
     }
@@ -90,9 +55,9 @@ class Session {
         if (!socketPath.empty()) fs::remove(socketPath);
         fs::remove_all(folder);
     }
-    std::string Tmux(std::vector<std::string> arguments, bool detached = false) const {
+    std::string Tmux(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {"tmux", "-L", socket, "-f", "/dev/null"});
-        return Output(arguments, detached);
+        return Output(arguments);
     }
     std::string Text() const { return Tmux({"capture-pane", "-p"}); }
     std::string Show(const std::string& format) const { return Tmux({"display", "-p", format}); }
@@ -106,6 +71,17 @@ class Session {
         auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
         while (Clock::now() < deadline) {
             if (Text().find(marker) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // Waits until the installer sleeps waiting for a key, as it does only at
+    // the field: the kernel names the wait it sleeps in (a retrace is a
+    // timed sleep, a key a poll of the terminal); false after the deadline.
+    bool WaitForKeyWait(double seconds = 10) const {
+        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            if (ReadFile("/proc/" + std::to_string(Pid()) + "/wchan").find("poll") != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
@@ -209,10 +185,9 @@ TEST_F(TerminalSession, WaitingForAKeySleeps) {
 TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
     Session session(100, 30);
     ReachPrompt(session);
-    std::string destination = (session.folder / "dest").string();
-    std::string typed = "C:" + destination;
-    for (char& c : typed)
-        if (c == '/') c = '\\';
+    // Relative to the start folder, so that it fits the field wherever the
+    // temporary folder lies.
+    std::string typed = ".\\dest";
     session.Keys({"-l", typed});
     ASSERT_TRUE(session.WaitFor(typed)) << session.Text();
     session.Keys({"Enter"});
@@ -237,6 +212,9 @@ struct Ending {
     int signal;  // 0: Ctrl-C typed at the field
     int exitStatus;
 };
+void PrintTo(const Ending& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("signal", c.signal), Field("exit status", c.exitStatus));
+}
 
 class Endings : public TerminalSession, public testing::WithParamInterface<Ending> {};
 
@@ -267,8 +245,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Endings,
 TEST_F(TerminalSession, SmallWindowShowsANoticeUntilResized) {
     Session session(60, 20);
     ASSERT_TRUE(session.WaitFor("80x25")) << session.Text();
-    // Past the fades, the picture still does not stand in the small window.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    // Past the fades, with the installer waiting at the field, the picture
+    // still does not stand in the small window.
+    ASSERT_TRUE(session.WaitForKeyWait()) << session.Text();
     EXPECT_EQ(session.Text().find("destination"), std::string::npos) << session.Text();
     EXPECT_EQ(session.Show("#{alternate_on}"), "1\n");
 

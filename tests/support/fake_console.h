@@ -1,7 +1,6 @@
 // A front end of the tests' own over the console core: keys come from a list,
 // the retrace follows a clock of status reads, and a test that runs out of
-// keys fails and leaves the call it was in. Shared by the screen and editor
-// tests.
+// keys fails and leaves the call it was in.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/keyboard_buffer.h"
 #include "platform/pc/ports.h"
+#include "support/text.h"
 
 namespace fake {
 
@@ -102,12 +102,6 @@ inline bool AllAttr(int column, int row, int count, uint8_t attribute) {
     return true;
 }
 
-inline Text T(const std::string& s) {
-    Text text;
-    Assign(text, s.data(), int(s.size()));
-    return text;
-}
 
-inline std::string S(const Text& text) { return std::string(text.chars, text.length); }
 
 }  // namespace fake

@@ -1,0 +1,20 @@
+#include "support/pack.h"
+
+#include <stdexcept>
+
+#include "support/child.h"
+
+void Pack(const fs::path& output, const std::vector<std::string>& entries, const std::string& name,
+          const std::string& screen) {
+    std::vector<std::string> argv = {MOX_PACK, "build", "--output", output.string(), "--name", name,
+                                     "--date", "22-12-26", "--time", "10:56"};
+    if (!screen.empty()) {
+        argv.push_back("--screen");
+        argv.push_back(screen);
+    }
+    argv.insert(argv.end(), entries.begin(), entries.end());
+    ChildOptions options;
+    options.environment = BaseEnvironment();
+    ChildResult run = RunProgram(argv, options);
+    if (run.exitCode != 0) throw std::runtime_error("mox-pack build failed: " + run.err);
+}

@@ -1,0 +1,12 @@
+// Installers packed by the built mox-pack, as a release maker packs them.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// Packs entries (mox-pack build's ENTRY arguments) into output, dated
+// 22-12-26 10:56; throws with mox-pack's complaint when it refuses.
+void Pack(const fs::path& output, const std::vector<std::string>& entries, const std::string& name = "TESTREL",
+          const std::string& screen = "");
