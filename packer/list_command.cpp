@@ -3,6 +3,7 @@
 #include "package/package_block.h"
 #include "packer/commands.h"
 #include "packer/cp437_text.h"
+#include "packer/entries.h"
 #include "packer/host_files.h"
 #include "packer/pack_error.h"
 #include "packer/packed_installer.h"
@@ -22,9 +23,30 @@ std::string EntryLine(int number, const ListedEntry& entry) {
     return text + "\n";
 }
 
+// An installer that another tool made may hold names that build refuses;
+// such an installer may write where its user does not expect.
+void WarnOfRefusedNames(const PackedPackage& package, std::ostream& err) {
+    std::vector<EntryArgument> entries;
+    for (size_t i = 0; i < package.entries.size(); ++i) {
+        const ListedEntry& listed = package.entries[i];
+        try {
+            entries.push_back({CheckStoredName(listed.name), listed.directory, {}});
+        } catch (const PackError& error) {
+            err << "mox-pack: warning: entry " << i + 1 << " \"" << Utf8FromCp437(listed.name)
+                << "\": " << error.what() << "; build would refuse it\n";
+            entries.push_back({listed.name, listed.directory, {}});
+        }
+    }
+    try {
+        CheckEntryOrder(entries);
+    } catch (const PackError& error) {
+        err << "mox-pack: warning: " << error.what() << "; build would refuse it\n";
+    }
+}
+
 }  // namespace
 
-int ListCommand(const std::vector<std::string>& args, std::ostream& out) {
+int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) throw PackError("list takes one installer file");
     const std::string& path = args[0];
     std::vector<uint8_t> file = ReadHostFile(path, "installer");
@@ -36,6 +58,7 @@ int ListCommand(const std::vector<std::string>& args, std::ostream& out) {
         << "time     " << package->release.time << "\n"
         << "  #  kind           start       size  name\n";
     for (size_t i = 0; i < package->entries.size(); ++i) out << EntryLine(int(i + 1), package->entries[i]);
+    WarnOfRefusedNames(*package, err);
     int64_t expected = ArchiveOffset + package->archiveSize;
     bool matches = int64_t(file.size()) == expected;
     out << "length   " << file.size() << " bytes; " << ArchiveOffset << " + " << package->archiveSize << " = "

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "packer/ansi_art.h"
 #include "packer/arguments.h"
 #include "packer/commands.h"
 #include "packer/host_files.h"
@@ -44,25 +45,24 @@ std::vector<uint8_t> RenderPicture(const std::vector<uint8_t>& picture) {
 }  // namespace
 
 int PreviewCommand(const std::vector<std::string>& args, std::ostream& err) {
-    Arguments arguments = ParseArguments(args, {"output"});
+    Arguments arguments = ParseArguments(args, {"output", "rows"});
     if (arguments.operands.size() != 1) throw PackError("preview takes one picture or installer file");
     auto output = arguments.options.find("output");
     if (output == arguments.options.end()) throw PackError("option --output is missing");
     const std::string& path = arguments.operands[0];
+    int firstRow = NumberOption(arguments, "rows", 1, MaxArtRows);
 
     std::vector<uint8_t> file = ReadHostFile(path, "input");
-    std::vector<uint8_t> picture = StripSauce(file);
-    if (picture.size() != PictureSize) {
+    std::vector<uint8_t> picture;
+    if (IsAnsiArt(path, file) || StripSauce(file).size() == PictureSize) {
+        picture = InstallerPicture(PictureFromFile(path, file, firstRow, path), err);
+    } else {
         auto package = ReadPackedPackage(file);
         if (!package) throw PackError(path + " is neither a 4000-byte picture nor a packed installer");
+        if (firstRow != 1) throw PackError("--rows picks rows of a picture; " + path + " is an installer");
         picture = package->picture;
     }
-    // A picture that the installer would refuse is still worth seeing.
-    try {
-        CheckPicture(picture, path);
-    } catch (const PackError& error) {
-        err << "mox-pack: warning: " << error.what() << "\n";
-    }
-    WriteFileReplacing(output->second, RenderPicture(picture), 0644);
+    CheckOutput(output->second, {{path, "input"}});
+    WriteFileReplacing(output->second, RenderPicture(picture), ModeFromUmask(0666));
     return 0;
 }

@@ -7,16 +7,6 @@
 namespace packtest {
 namespace {
 
-std::vector<uint8_t> DefaultPicture() {
-    return std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + 4000);
-}
-
-void SetCell(std::vector<uint8_t>& picture, int column, int row, uint8_t character, uint8_t attribute) {
-    size_t at = size_t((row - 1) * 80 + column - 1) * 2;
-    picture[at] = character;
-    picture[at + 1] = attribute;
-}
-
 class BadInputTest;
 using Spoil = std::function<void(BadInputTest&, std::vector<std::string>& args)>;
 
@@ -53,14 +43,6 @@ Spoil Option(const std::string& option, const std::string& value) {
 Spoil Screen(std::function<std::vector<uint8_t>()> picture) {
     return
         [=](BadInputTest& t, std::vector<std::string>& args) { t.AddOption(args, "--screen", t.Picture(picture())); };
-}
-// The default picture with one cell changed.
-Spoil PictureWithCell(int column, int row, uint8_t character, uint8_t attribute) {
-    return Screen([=] {
-        std::vector<uint8_t> picture = DefaultPicture();
-        SetCell(picture, column, row, character, attribute);
-        return picture;
-    });
 }
 // Entry 1 replaced by a sparse file of the given size, named name.
 Spoil Sparse(const std::string& name, uintmax_t size) {
@@ -123,16 +105,6 @@ std::vector<BadInput> Rows() {
         {"TimeLetter", Option("--time", "10:5x"), "is not HH:MM"},
         {"PictureTooShort", Screen([] { return std::vector<uint8_t>(3999, 0); }), "is 3999 bytes; a picture is 4000"},
         {"PictureTooLong", Screen([] { return std::vector<uint8_t>(4002, 0); }), "is 4002 bytes; a picture is 4000"},
-        {"PictureLampMissing", PictureWithCell(40, 10, 'x', 4),
-         "cell 40,10 holds character 120 'x' in attribute 4, should hold character 254 in attribute 4"},
-        {"PictureLabelRecoloured", PictureWithCell(62, 11, 'u', 7),
-         "cell 62,11 holds character 117 'u' in attribute 7, should hold character 117 'u' in attribute 5"},
-        {"PictureMarkerMissing", PictureWithCell(45, 18, ' ', 4),
-         "cell 45,18 holds character 32 in attribute 4, should hold character 62 '>' in attribute 4"},
-        {"PictureFieldLineDrawnOn", PictureWithCell(80, 8, 219, 15),
-         "cell 80,8 holds character 219 in attribute 15, should hold character 32 in attribute 15"},
-        {"PictureBlinks", PictureWithCell(3, 2, 219, 0x81),
-         "cell 3,2 holds character 219 in attribute 129, should hold an attribute without blink"},
         {"PictureMissing",
          [](BadInputTest& t, std::vector<std::string>& a) { t.AddOption(a, "--screen", "/nonexistent.bin"); },
          "picture /nonexistent.bin: No such file"},
