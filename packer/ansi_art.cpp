@@ -151,11 +151,12 @@ ArtCanvas DrawAnsiArt(const std::vector<uint8_t>& text) {
     callbacks.osc = OnOther;
     callbacks.dcs = OnOther;
     vterm_parser_set_callbacks(parser, &callbacks, &drawing);
-    // The parser drops NUL, which art draws as a blank glyph of its own.
+    // The parser drops NUL and DEL, which art draws as glyphs (a blank, a house).
+    auto dropped = [](uint8_t byte) { return byte == 0x00 || byte == 0x7F; };
     for (size_t start = 0; start < text.size();) {
-        size_t end = std::find(text.begin() + long(start), text.end(), 0) - text.begin();
+        size_t end = size_t(std::find_if(text.begin() + long(start), text.end(), dropped) - text.begin());
         vterm_input_write(parser, reinterpret_cast<const char*>(text.data()) + start, end - start);
-        if (end < text.size()) drawing.Put(0);
+        if (end < text.size()) drawing.Put(text[end]);
         start = end + 1;
     }
     vterm_free(parser);

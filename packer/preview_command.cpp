@@ -13,7 +13,10 @@
 namespace {
 
 // libansilove reads its input from a file, so the picture goes through one.
-std::vector<uint8_t> RenderPicture(const std::vector<uint8_t>& picture) {
+// Blinking cells are drawn as the text mode shows them while lit, on their
+// dark background: libansilove would give attributes 80h-8Fh a grey one.
+std::vector<uint8_t> RenderPicture(std::vector<uint8_t> picture) {
+    for (size_t i = 1; i < picture.size(); i += 2) picture[i] &= 0x7F;
     const char* folder = std::getenv("TMPDIR");
     std::string temp = std::string(folder && *folder ? folder : "/tmp") + "/mox-preview.XXXXXX";
     int fd = mkstemp(temp.data());

@@ -128,6 +128,14 @@ TEST_F(PreviewTest, ShowsWhatTheInstallerWillShow) {
     EXPECT_EQ(ReadBytes(dir / "art.png"), ReadBytes(dir / "shown.png"));
     // Blink shows the dark background, so the bright one changes nothing seen.
     EXPECT_EQ(ReadBytes(dir / "art.png"), ReadBytes(dir / "plain.png"));
+
+    // Also where the dark background is black (attributes 80h-8Fh).
+    art = DefaultPicture(), plain = DefaultPicture();
+    art[0] = plain[0] = 219;
+    art[1] = 0x8F, plain[1] = 0x0F;
+    ASSERT_EQ(Pack({"preview", File("b.bin", art), "--output", (dir / "b.png").string()}).code, 0);
+    ASSERT_EQ(Pack({"preview", File("c.bin", plain), "--output", (dir / "c.png").string()}).code, 0);
+    EXPECT_EQ(ReadBytes(dir / "b.png"), ReadBytes(dir / "c.png"));
 }
 
 }  // namespace
