@@ -131,7 +131,7 @@ TEST_F(PreviewTest, ShowsWhatTheInstallerWillShow) {
 
     // Also where the dark background is black (attributes 80h-8Fh).
     art = DefaultPicture(), plain = DefaultPicture();
-    art[0] = plain[0] = 219;
+    art[0] = plain[0] = ' ';  // all background
     art[1] = 0x8F, plain[1] = 0x0F;
     ASSERT_EQ(Pack({"preview", File("b.bin", art), "--output", (dir / "b.png").string()}).code, 0);
     ASSERT_EQ(Pack({"preview", File("c.bin", plain), "--output", (dir / "c.png").string()}).code, 0);
