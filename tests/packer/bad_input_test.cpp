@@ -103,6 +103,60 @@ std::vector<BadInput> Rows() {
         {"TimeShortHour", Option("--time", "1:56"), "the time \"1:56\" is not HH:MM"},
         {"TimeWithDash", Option("--time", "10-56"), "is not HH:MM"},
         {"TimeLetter", Option("--time", "10:5x"), "is not HH:MM"},
+        // Fields that mean what they say.
+        {"DateNoMonth", Option("--date", "99-99-99"), "the date \"99-99-99\" has no month 99"},
+        {"DateMonthZero", Option("--date", "01-00-26"), "has no month 00"},
+        {"Date31April", Option("--date", "31-04-26"),
+         "the date \"31-04-26\" is no calendar date: month 04 of year 26 has 30 days"},
+        {"Date29FebruaryOutsideALeapYear", Option("--date", "29-02-26"), "month 02 of year 26 has 28 days"},
+        {"Date30FebruaryInALeapYear", Option("--date", "30-02-24"), "month 02 of year 24 has 29 days"},
+        {"DateDayZero", Option("--date", "00-01-26"), "month 01 of year 26 has 31 days"},
+        {"Time2561", Option("--time", "25:61"), "the time \"25:61\" is not between 00:00 and 23:59"},
+        {"Time2400", Option("--time", "24:00"), "is not between 00:00 and 23:59"},
+        {"Time1260", Option("--time", "12:60"), "is not between 00:00 and 23:59"},
+        {"ReleaseNameBell", Option("--name", "OR\aBIT"), "the release name \"OR\aBIT\" holds control code 7"},
+        {"ReleaseNameEscape", Option("--name", "\x1b[2J"), "holds control code 27"},
+        // U+263A is code page 437's glyph for code 1, which the console acts on.
+        {"ReleaseNameSmiley", Option("--name", "\xE2\x98\xBA"), "holds control code 1"},
+        // Packages that cannot lose entries.
+        {"SameNameTwice", Entry(2, "README.TXT=/dev/null"),
+         "entry 2 \"README.TXT\" and entry 1 \"README.TXT\" are the same name README.TXT in one folder"},
+        {"SameNameInAnotherCase", FileEntryNamed(2, "readme.txt"),
+         "entry 2 \"readme.txt\" and entry 1 \"README.TXT\" are the same name readme.txt in one folder"},
+        {"WordEncodedOntoAnEarlierFile",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 1) = "A.DOC=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 2) = "A.DO_=" + t.File("b", {2});
+         },
+         "entry 2 \"A.DO_\" (installed as A.DOC) and entry 1 \"A.DOC\" are the same name A.DOC in one folder"},
+        {"FileOntoAnEarlierWordEncoded",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 1) = "A.DO_=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 3) = "a.doc=" + t.File("b", {2});
+         },
+         "entry 3 \"a.doc\" and entry 1 \"A.DO_\" (installed as A.DOC) are the same name a.doc in one folder"},
+        {"SameNameInTheDirectory", FileEntryNamed(6, "notes.txt"),
+         "entry 6 \"notes.txt\" and entry 5 \"NOTES.TXT\" are the same name DOCS\\notes.txt in one folder"},
+        {"DirectoryTwice", Entry(3, "docs/"),
+         "entry 4 \"DOCS\" and entry 3 \"docs\" are the same name DOCS in one folder"},
+        {"TempArchiveInTheTopFolder", FileEntryNamed(2, "TEMPINST.MOX"),
+         "entry 2 \"TEMPINST.MOX\": the installer's temporary archive TEMPINST.MOX lies in the folder it starts "
+         "from"},
+        {"TempArchiveInAnotherCase", FileEntryNamed(3, "TempInst.Mox"), "entry 3 \"TempInst.Mox\": the installer's"},
+        {"TempArchiveAsADirectory", Entry(4, "TEMPINST.MOX/"), "entry 4 \"TEMPINST.MOX\": the installer's"},
+        {"DecodeTempBeforeAWordEncodedEntry",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 1) = "TEMPUNP.TMP=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 3) = "SETUP.CF_=" + t.File("b", {2});
+         },
+         "entry 1 \"TEMPUNP.TMP\": entry 3 \"SETUP.CF_\" (installed as SETUP.CFC) is decoded through a temporary "
+         "file TEMPUNP.TMP in the same folder, which would overwrite it"},
+        {"DecodeTempInTheDirectory",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 5) = "tempunp.tmp=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 7) = "CHANGES.TX_=" + t.File("b", {2});
+         },
+         "entry 5 \"tempunp.tmp\": entry 7 \"CHANGES.TX_\" (installed as CHANGES.TXC) is decoded"},
         {"PictureTooShort", Screen([] { return std::vector<uint8_t>(3999, 0); }), "is 3999 bytes; a picture is 4000"},
         {"PictureTooLong", Screen([] { return std::vector<uint8_t>(4002, 0); }), "is 4002 bytes; a picture is 4000"},
         {"PictureMissing",
@@ -150,6 +204,47 @@ TEST_F(ValidInputTest, TheUnspoiledEntriesBuildWithoutAWord) {
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(fs::exists(dir / "OUT.EXE"));
+}
+
+struct GoodInput {
+    std::string name;
+    Spoil change;
+};
+
+class GoodInputTest : public BadInputTest {};
+
+// Inputs close to the refused ones that lose nothing and mean what they say.
+TEST_F(GoodInputTest, BuildWithoutAWord) {
+    const GoodInput rows[] = {
+        {"29 February in a leap year", Option("--date", "29-02-24")},
+        {"29 February in year 00", Option("--date", "29-02-00")},
+        {"the last day of a year", Option("--date", "31-12-99")},
+        {"midnight", Option("--time", "00:00")},
+        {"the last minute", Option("--time", "23:59")},
+        {"a name in code page 437", Option("--name", "\xC3\x89T\xC3\x89 \xC2\xBD 94")},
+        {"one name in two folders", FileEntryNamed(5, "README.TXT")},
+        {"the temporary archive's name below the top folder", FileEntryNamed(6, "TEMPINST.MOX")},
+        {"the decoding's temporary name after the word-encoded entry",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 1) = "SETUP.CF_=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 3) = "TEMPUNP.TMP=" + t.File("b", {2});
+         }},
+        {"the decoding's temporary name in another folder",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 1) = "TEMPUNP.TMP=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 6) = "LICENSE.TX_=" + t.File("b", {2});
+         }},
+    };
+    for (const GoodInput& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(dir / "OUT.EXE");
+        std::vector<std::string> args = BuildArgs(ValidEntries());
+        row.change(*this, args);
+        PackRun run = Pack(args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(fs::exists(dir / "OUT.EXE"));
+    }
 }
 
 }  // namespace
