@@ -80,6 +80,7 @@ void CheckEmptyFolder(const std::string& folder) {
     DIR* listing = opendir(folder.c_str());
     if (!listing) {
         if (errno == ENOENT) return MakeFolder(folder);
+        if (errno == ENOTDIR) throw PackError(folder + " is not a folder");
         throw PackError(folder + ": " + Reason());
     }
     bool empty = true;
