@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "pack_fixture.h"
+#include "packer/word_encoding.h"
 
 namespace packtest {
 namespace {
@@ -50,7 +51,7 @@ const SampleEntry SampleEntries[8] = {
     {"README.TXT", "README.TXT"},        {"ORBIT.DAT", "ORBIT.DAT"},
     {"SETUP.CFG", "SETUP.CFG"},          {"DOCS", ""},
     {"NOTES.TXT", "DOCS/NOTES.TXT"},     {"LICENSE.TXT", "DOCS/LICENSE.TXT"},
-    {"CHANGES.TXT", "DOCS/CHANGES.TXT"}, {"MOX-INFO.EXE", "DOCS/MOX-INFO.EXE"},
+    {"CHANGES.DO_", "DOCS/CHANGES.TXT"}, {"MOX-INFO.EXE", "DOCS/MOX-INFO.EXE"},
 };
 
 TEST(SampleInstaller, HoldsTheSampleFilesBehindTheStub) {
@@ -64,6 +65,7 @@ TEST(SampleInstaller, HoldsTheSampleFilesBehindTheStub) {
     for (const SampleEntry& entry : SampleEntries) {
         if (entry.source.empty()) continue;
         std::vector<uint8_t> bytes = ReadBytes(Sample + "/" + entry.source);
+        if (IsWordEncodedName(entry.name)) bytes = EncodeWords(bytes);
         archive.insert(archive.end(), bytes.begin(), bytes.end());
     }
     ASSERT_EQ(installer.size(), ArchiveOffset + archive.size());
@@ -81,9 +83,11 @@ TEST(SampleInstaller, ListShowsReleaseAndEntries) {
         const SampleEntry& entry = SampleEntries[i];
         char line[160];
         int32_t size = entry.source.empty() ? 0 : int32_t(fs::file_size(Sample + "/" + entry.source));
-        std::snprintf(line, sizeof line, "%3d  %-9s %10d %10d  %s\n", i + 1,
+        if (IsWordEncodedName(entry.name)) size *= 2;
+        std::snprintf(line, sizeof line, "%3d  %-9s %10d %10d  %s%s\n", i + 1,
                       entry.source.empty() ? "directory" : "file", entry.source.empty() ? 0 : int(start), int(size),
-                      entry.name.c_str());
+                      entry.name.c_str(),
+                      IsWordEncodedName(entry.name) ? ("  (word-encoded, installed as " + DecodedName(entry.name) + ")").c_str() : "");
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
         start += size;
     }
@@ -91,6 +95,22 @@ TEST(SampleInstaller, ListShowsReleaseAndEntries) {
 }
 
 class ToolOutputTest : public ScratchTest {};
+
+// The sample shows every feature: its word-encoded entry comes out decoded
+// under its installed name.
+TEST_F(ToolOutputTest, ExtractOfTheSampleDecodesItsWordEncodedEntry) {
+    std::string out = (dir / "orbit").string();
+    ShellRun run = Shell(Quote(MOX_PACK) + " extract " + Quote(MOX_SAMPLE_INSTALLER) + " " + Quote(out));
+    ASSERT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("DOCS/CHANGES.DOC\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadBytes(dir / "orbit" / "DOCS" / "CHANGES.DOC"), ReadBytes(Sample + "/DOCS/CHANGES.TXT"));
+    EXPECT_FALSE(fs::exists(dir / "orbit" / "DOCS" / "CHANGES.DO_"));
+    for (const SampleEntry& entry : SampleEntries) {
+        if (entry.source.empty() || IsWordEncodedName(entry.name)) continue;
+        fs::path installed = dir / "orbit" / (entry.source.rfind("DOCS/", 0) == 0 ? "DOCS/" : "") / entry.name;
+        EXPECT_EQ(ReadBytes(installed), ReadBytes(Sample + "/" + entry.source)) << entry.name;
+    }
+}
 
 TEST_F(ToolOutputTest, PreviewOfTheSampleIs640By400) {
     std::string png = (dir / "sample.png").string();
