@@ -30,6 +30,14 @@ std::vector<uint8_t> AnsiText(const std::vector<uint8_t>& file) {
     return text;
 }
 
+// Blank glyphs show only their background, so a blank cell in another
+// foreground colour looks the same.
+bool LooksTheSame(const uint8_t* cell, uint8_t character, uint8_t attribute) {
+    auto blank = [](uint8_t c) { return c == ' ' || c == 0x00 || c == 0xFF; };
+    if (blank(cell[0]) && blank(character)) return (cell[1] & 0x70) == (attribute & 0x70);
+    return cell[0] == character && cell[1] == attribute;
+}
+
 std::string Cells(int count) { return std::to_string(count) + (count == 1 ? " cell" : " cells"); }
 
 }  // namespace
@@ -83,9 +91,8 @@ int StampReservedCells(std::vector<uint8_t>& picture) {
             uint8_t* cell = picture.data() + size_t(row - 1) * RowBytes + size_t(column - 1) * 2;
             uint8_t character, attribute;
             if (!ReservedCellAt(column, row, character, attribute)) continue;
-            if (cell[0] == character && cell[1] == attribute) continue;
+            replaced += !LooksTheSame(cell, character, attribute);
             cell[0] = character, cell[1] = attribute;
-            ++replaced;
         }
     return replaced;
 }

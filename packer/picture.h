@@ -33,7 +33,8 @@ ArtPicture PictureFromFile(const std::string& path, const std::vector<uint8_t>& 
 
 // Writes into picture what the installer needs in its reserved cells (the
 // lamps and labels, the log markers, the field and the free regions) and
-// returns how many cells of the art that changed.
+// returns how many cells of the art now look different (a blank stays a
+// blank on the same background, whatever its foreground).
 int StampReservedCells(std::vector<uint8_t>& picture);
 
 // The picture as the installer will show it: reserved cells stamped, with a

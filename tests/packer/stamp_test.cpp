@@ -70,19 +70,33 @@ INSTANTIATE_TEST_SUITE_P(
                   {{3, 2, 219, 0x81}, {4, 2, 'a', 0xC7}},
                   "mox-pack: the picture uses iCE colours; its 2 cells with a bright background blink on a dark one, "
                   "as the VGA text mode shows them\n"},
-        StampCase{"BrightBackgroundInAReservedCell", {{50, 15, 'a', 0xC7}}, Replaced + "1 cell of the picture\n"}),
+        StampCase{"BrightBackgroundInAReservedCell", {{50, 15, 'a', 0xC7}}, Replaced + "1 cell of the picture\n"},
+        // Blanks show only their background: another foreground looks the same.
+        StampCase{"BlankInAnotherForeground", {{36, 7, ' ', 0x07}, {47, 15, 0, 0x02}, {41, 10, 0xFF, 0x0C}}, ""},
+        StampCase{"BlankOnAnotherBackground", {{36, 7, ' ', 0x17}, {47, 15, 0, 0x20}}, Replaced + "2 cells of the picture\n"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(StampReservedCells, CountsOnlyTheCellsItChanges) {
+TEST(StampReservedCells, CountsOnlyTheCellsThatLookDifferent) {
+    // Blank black cells: only the reserved cells with a glyph look different.
     std::vector<uint8_t> picture(4000, 0);
+    int glyphs = 0;
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) {
+            uint8_t character, attribute;
+            glyphs += ReservedCellAt(column, row, character, attribute) && character != ' ';
+        }
+    EXPECT_EQ(StampReservedCells(picture), glyphs);
+    EXPECT_EQ(StampReservedCells(picture), 0);
+    // Full blocks in white on blue: every reserved cell looks different.
+    std::vector<uint8_t> blocks(4000);
+    for (size_t i = 0; i < blocks.size(); i += 2) blocks[i] = 219, blocks[i + 1] = 0x1F;
     int reserved = 0;
     for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column) {
             uint8_t character, attribute;
             reserved += ReservedCellAt(column, row, character, attribute);
         }
-    EXPECT_EQ(StampReservedCells(picture), reserved);
-    EXPECT_EQ(StampReservedCells(picture), 0);
+    EXPECT_EQ(StampReservedCells(blocks), reserved);
     std::vector<uint8_t> stock = DefaultPicture();
     EXPECT_EQ(StampReservedCells(stock), 0);
     EXPECT_EQ(stock, DefaultPicture());
