@@ -41,7 +41,8 @@ class TempGuard {
 public:
     explicit TempGuard(const std::string& path) {
         Held held;
-        std::snprintf(pendingTemp, sizeof pendingTemp, "%s", path.c_str());
+        // A name that does not fit is never cut short: the handler could remove another file.
+        if (path.size() < sizeof pendingTemp) std::memcpy(pendingTemp, path.c_str(), path.size() + 1);
         struct sigaction action {};
         action.sa_handler = RemovePendingTemp;
         action.sa_flags = SA_RESTART;

@@ -55,8 +55,8 @@ std::vector<uint8_t> StripSauce(std::vector<uint8_t> bytes) {
 
 bool IsAnsiArt(const std::string& path, const std::vector<uint8_t>& file) {
     auto sauce = ReadSauce(file);
-    if (sauce) return sauce->dataType == SauceCharacterData && sauce->fileType == SauceAnsiFile;
-    return EndsWithAns(path);
+    if (sauce && sauce->dataType == SauceBinaryText) return false;
+    return EndsWithAns(path) || (sauce && sauce->dataType == SauceCharacterData && sauce->fileType == SauceAnsiFile);
 }
 
 ArtPicture PictureFromFile(const std::string& path, const std::vector<uint8_t>& file, int firstRow,

@@ -7,7 +7,7 @@
 #include <vector>
 
 constexpr size_t SauceSize = 128;
-constexpr uint8_t SauceCharacterData = 1, SauceAnsiFile = 1;
+constexpr uint8_t SauceCharacterData = 1, SauceBinaryText = 5, SauceAnsiFile = 1;
 constexpr uint8_t SauceIceColours = 0x01;  // in the flags: bit 7 of an attribute is a bright background
 
 struct SauceRecord {
