@@ -143,6 +143,24 @@ void CheckEntryOrder(const std::vector<EntryArgument>& entries) {
     }
 }
 
+std::vector<std::string> RefusalsOf(std::vector<EntryArgument>& entries) {
+    std::vector<std::string> refusals;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        try {
+            entries[i].name = CheckStoredName(entries[i].name);
+        } catch (const PackError& error) {
+            refusals.push_back("entry " + std::to_string(i + 1) + " \"" + Utf8FromCp437(entries[i].name) +
+                               "\": " + error.what());
+        }
+    }
+    try {
+        CheckEntryOrder(entries);
+    } catch (const PackError& error) {
+        refusals.push_back(error.what());
+    }
+    return refusals;
+}
+
 bool InstallsInformationProgram(const std::vector<EntryArgument>& entries) {
     std::string current;
     for (const EntryArgument& entry : entries) {

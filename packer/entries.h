@@ -30,6 +30,11 @@ std::string CheckStoredName(std::string name);
 // files where it writes them. Throws PackError naming both entries.
 void CheckEntryOrder(const std::vector<EntryArgument>& entries);
 
+// For entries read back from an installer (names in code page 437): each
+// reason build would refuse them, one line each, entry names first. The
+// names are turned into the stored form on the way ('/' into '\').
+std::vector<std::string> RefusalsOf(std::vector<EntryArgument>& entries);
+
 // Whether the entries install DOCS\MOX-INFO.EXE, which the installer runs at
 // its end.
 bool InstallsInformationProgram(const std::vector<EntryArgument>& entries);

@@ -49,20 +49,9 @@ bool IsProgramName(const std::string& name) {
 // Entries that build would refuse may name places outside the folder.
 std::vector<EntryArgument> CheckedEntries(const PackedPackage& package, const std::string& path) {
     std::vector<EntryArgument> entries;
-    for (size_t i = 0; i < package.entries.size(); ++i) {
-        const ListedEntry& listed = package.entries[i];
-        try {
-            entries.push_back({CheckStoredName(listed.name), listed.directory, {}});
-        } catch (const PackError& error) {
-            throw PackError(path + ": entry " + std::to_string(i + 1) + " \"" + Utf8FromCp437(listed.name) +
-                            "\": " + error.what() + "; nothing extracted");
-        }
-    }
-    try {
-        CheckEntryOrder(entries);
-    } catch (const PackError& error) {
-        throw PackError(path + ": " + error.what() + "; nothing extracted");
-    }
+    for (const ListedEntry& listed : package.entries) entries.push_back({listed.name, listed.directory, {}});
+    std::vector<std::string> refusals = RefusalsOf(entries);
+    if (!refusals.empty()) throw PackError(path + ": " + refusals.front() + "; nothing extracted");
     return entries;
 }
 

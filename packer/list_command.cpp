@@ -27,21 +27,9 @@ std::string EntryLine(int number, const ListedEntry& entry) {
 // such an installer may write where its user does not expect.
 void WarnOfRefusedNames(const PackedPackage& package, std::ostream& err) {
     std::vector<EntryArgument> entries;
-    for (size_t i = 0; i < package.entries.size(); ++i) {
-        const ListedEntry& listed = package.entries[i];
-        try {
-            entries.push_back({CheckStoredName(listed.name), listed.directory, {}});
-        } catch (const PackError& error) {
-            err << "mox-pack: warning: entry " << i + 1 << " \"" << Utf8FromCp437(listed.name)
-                << "\": " << error.what() << "; build would refuse it\n";
-            entries.push_back({listed.name, listed.directory, {}});
-        }
-    }
-    try {
-        CheckEntryOrder(entries);
-    } catch (const PackError& error) {
-        err << "mox-pack: warning: " << error.what() << "; build would refuse it\n";
-    }
+    for (const ListedEntry& listed : package.entries) entries.push_back({listed.name, listed.directory, {}});
+    for (const std::string& refusal : RefusalsOf(entries))
+        err << "mox-pack: warning: " << refusal << "; build would refuse it\n";
 }
 
 }  // namespace
