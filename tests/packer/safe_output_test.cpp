@@ -129,6 +129,36 @@ TEST_P(SafeOutputTest, RefusedAndLeftAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Build, SafeOutputTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
+// Inputs that are no regular files are refused without being opened: a
+// FIFO would block the build, a device would be read or changed.
+TEST_F(SafeOutputTest, InputsThatAreNoFilesAreLeftAlone) {
+    std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    struct Row {
+        std::string name;
+        std::function<void(std::vector<std::string>&)> use;
+        std::string message;
+    } rows[] = {
+        {"a FIFO as a source", [&](std::vector<std::string>& a) { a[10] = "ORBIT.DAT=" + fifo; },
+         "source of entry 2 " + fifo + " is not a regular file"},
+        {"a FIFO as the picture", [&](std::vector<std::string>& a) { a.insert(a.begin() + 1, {"--screen", fifo}); },
+         "picture " + fifo + " is not a regular file"},
+        {"a device as a source", [&](std::vector<std::string>& a) { a[11] = "SETUP.CFG=/dev/zero"; },
+         "source of entry 3 /dev/zero is not a regular file"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> args = BuildArgs(ValidEntries());
+        row.use(args);
+        std::vector<std::string> before = FolderContents();
+        PackRun run = Pack(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_EQ(run.err, "mox-pack: " + row.message + "\n");
+        EXPECT_EQ(FolderContents(), before);
+        EXPECT_TRUE(fs::is_fifo(fifo));
+    }
+}
+
 // A writable regular file at the output name is replaced, as a compiler
 // replaces its output.
 TEST_F(SafeOutputTest, AWritableFileIsReplaced) {
