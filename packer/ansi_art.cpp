@@ -77,25 +77,39 @@ struct Drawing {
     void Sequence(const long args[], int count, char command) {
         auto countArg = [&](int i) { return i < count ? long(CSI_ARG_COUNT(args[i])) : 1L; };
         switch (command) {
-        case 'm': return Select(args, count);
-        case 'H':
-        case 'f':
-            row = int(std::min(countArg(0), long(MaxArtRows))) - 1;
-            column = int(std::min(countArg(1), long(ArtColumns))) - 1;
-            return;
-        case 'A': row = int(std::max(0L, row - countArg(0))); return;
-        case 'B': row = int(std::min(row + countArg(0), long(MaxArtRows))); return;
-        case 'C': column = int(std::min(column + countArg(0), long(ArtColumns - 1))); return;
-        case 'D': column = int(std::max(0L, column - countArg(0))); return;
-        case 's': savedRow = row, savedColumn = column; return;
-        case 'u': row = savedRow, column = savedColumn; return;
-        case 'J':
-            if (count >= 1 && CSI_ARG_OR(args[0], 0) == 2) canvas.cells.clear(), row = 0, column = 0;
-            return;
-        case 'K':
-            if (CSI_ARG_OR(args[0], 0) == 0) EraseToEndOfLine();
-            return;
-        default: return;
+            case 'm':
+                return Select(args, count);
+            case 'H':
+            case 'f':
+                row = int(std::min(countArg(0), long(MaxArtRows))) - 1;
+                column = int(std::min(countArg(1), long(ArtColumns))) - 1;
+                return;
+            case 'A':
+                row = int(std::max(0L, row - countArg(0)));
+                return;
+            case 'B':
+                row = int(std::min(row + countArg(0), long(MaxArtRows)));
+                return;
+            case 'C':
+                column = int(std::min(column + countArg(0), long(ArtColumns - 1)));
+                return;
+            case 'D':
+                column = int(std::max(0L, column - countArg(0)));
+                return;
+            case 's':
+                savedRow = row, savedColumn = column;
+                return;
+            case 'u':
+                row = savedRow, column = savedColumn;
+                return;
+            case 'J':
+                if (count >= 1 && CSI_ARG_OR(args[0], 0) == 2) canvas.cells.clear(), row = 0, column = 0;
+                return;
+            case 'K':
+                if (CSI_ARG_OR(args[0], 0) == 0) EraseToEndOfLine();
+                return;
+            default:
+                return;
         }
     }
 
@@ -125,8 +139,7 @@ int OnControl(unsigned char code, void* user) {
     return 1;
 }
 
-int OnSequence(const char* leader, const long args[], int count, const char* intermediates, char command,
-               void* user) {
+int OnSequence(const char* leader, const long args[], int count, const char* intermediates, char command, void* user) {
     // Private sequences (ESC[?7h and the like) are no ANSI.SYS drawing.
     if ((leader && *leader) || (intermediates && *intermediates)) return 1;
     static_cast<Drawing*>(user)->Sequence(args, count, command);

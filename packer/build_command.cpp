@@ -93,7 +93,8 @@ int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t
     int firstRow = NumberOption(arguments, "rows", 1, MaxArtRows);
     if (screen != arguments.options.end()) {
         std::string what = "picture " + screen->second;
-        picture = InstallerPicture(PictureFromFile(screen->second, ReadHostFile(screen->second, "picture"), firstRow, what), err);
+        picture = InstallerPicture(
+            PictureFromFile(screen->second, ReadHostFile(screen->second, "picture"), firstRow, what), err);
     } else {
         if (firstRow != 1) throw PackError("--rows picks rows of the --screen picture, and none is given");
         picture.assign(stub.begin() + long(*blockOffset), stub.begin() + long(*blockOffset + PictureSize));

@@ -126,7 +126,8 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (fd < 0) throw PackError("installer " + path + ": " + Reason());
     Descriptor archive{fd};
     struct stat status;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) throw PackError("installer " + path + " is not a regular file");
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        throw PackError("installer " + path + " is not a regular file");
     std::vector<uint8_t> head(size_t(std::min<int64_t>(status.st_size, ArchiveOffset)));
     if (pread(fd, head.data(), head.size(), 0) != ssize_t(head.size())) throw PackError("cannot read " + path);
     auto package = ReadPackedPackage(head);

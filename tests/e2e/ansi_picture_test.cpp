@@ -14,8 +14,8 @@ TEST(AnsiPicture, TheInstallerShowsTheArtWithTheReservedCellsStamped) {
     fs::path root = MakeTempDir("ansi"), work = root / "WORK", installer = work / "INSTALL.EXE";
     fs::create_directories(work);
     std::vector<std::string> entries;
-    for (const char* name : {"ONE.DAT", "TWO.DAT", "THREE.DAT", "DOCS/", "FOUR.DAT", "FIVE.DAT", "SIX.DAT",
-                             "MOX-INFO.EXE"}) {
+    for (const char* name :
+         {"ONE.DAT", "TWO.DAT", "THREE.DAT", "DOCS/", "FOUR.DAT", "FIVE.DAT", "SIX.DAT", "MOX-INFO.EXE"}) {
         if (std::string(name) == "DOCS/") {
             entries.push_back(name);
             continue;

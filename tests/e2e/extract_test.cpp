@@ -51,10 +51,10 @@ TEST(Extract, GivesTheTreeThatARealInstallLeaves) {
     for (int i = 0; i < 5001; ++i) allBytes += char(i * 13 % 256);
     // Lower-case names, word-encoded entries of odd and even size in both
     // folders, an empty file, programs.
-    Pack(installer, {entry("readme.txt", "read me\r\n"), entry("WORDS.DA_", allBytes),
-                     entry("Big.Dat", PatternBytes(4097, 4)), "docs/", entry("EMPTY.DAT", ""),
-                     entry("TOOL.CO_", PatternBytes(10000, 5)), entry("run.bat", "@echo off\r\n"),
-                     entry("MOX-INFO.EXE", "#!/bin/sh\nexit 0\n")});
+    Pack(installer,
+         {entry("readme.txt", "read me\r\n"), entry("WORDS.DA_", allBytes), entry("Big.Dat", PatternBytes(4097, 4)),
+          "docs/", entry("EMPTY.DAT", ""), entry("TOOL.CO_", PatternBytes(10000, 5)), entry("run.bat", "@echo off\r\n"),
+          entry("MOX-INFO.EXE", "#!/bin/sh\nexit 0\n")});
 
     RunResult run = RunInstaller({installer, work, "c:\\dest{Enter}{Enter}{Enter}", "", root});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;

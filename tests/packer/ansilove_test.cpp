@@ -47,8 +47,8 @@ std::string Art() {
         for (int column = 0; column < 80; ++column) {
             int fg = (row + column) % 8, bg = (row * 3 + column / 10) % 8;
             art += Esc(std::string(column % 7 == 0 ? "0;" : "") + (row % 3 == 0 ? "1;" : "") +
-                       (column % 13 == 5 ? "5;" : "") + (column % 17 == 3 ? "7;" : "") + std::to_string(30 + fg) +
-                       ";" + std::to_string(40 + bg) + "m");
+                       (column % 13 == 5 ? "5;" : "") + (column % 17 == 3 ? "7;" : "") + std::to_string(30 + fg) + ";" +
+                       std::to_string(40 + bg) + "m");
             art += shades[(row + column) % 4];
         }
         if (row % 5 == 0) art += "\r\n";  // after a full row: a blank row

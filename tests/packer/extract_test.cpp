@@ -33,10 +33,11 @@ protected:
 
 TEST_F(UnpackTest, LaysTheEntriesOutAsTheInstallerDoes) {
     std::vector<uint8_t> odd = Pattern(7, 3);
-    std::string installer = Build({"readme.txt=" + File("readme", Pattern(10, 1)), "ORBIT.DA_=" + File("orbit", odd),
-                                   "\xC3\xA9t\xC3\xA9.CFG=" + File("setup", Pattern(30, 3)), "docs/",
-                                   "NOTES.TXT=" + File("notes", {}), "TOOL.COM=" + File("tool", Pattern(5, 5)),
-                                   "RUN.BAT=" + File("run", Pattern(3, 2)), "MOX-INFO.EXE=" + File("info", Pattern(6, 6))});
+    std::string installer =
+        Build({"readme.txt=" + File("readme", Pattern(10, 1)), "ORBIT.DA_=" + File("orbit", odd),
+               "\xC3\xA9t\xC3\xA9.CFG=" + File("setup", Pattern(30, 3)), "docs/", "NOTES.TXT=" + File("notes", {}),
+               "TOOL.COM=" + File("tool", Pattern(5, 5)), "RUN.BAT=" + File("run", Pattern(3, 2)),
+               "MOX-INFO.EXE=" + File("info", Pattern(6, 6))});
     std::vector<uint8_t> bytes = ReadBytes(installer);
     ASSERT_EQ(bytes.size(), size_t(ArchiveOffset) + 10 + 14 + 30 + 0 + 5 + 3 + 6);
     mode_t old = umask(022);
@@ -44,8 +45,9 @@ TEST_F(UnpackTest, LaysTheEntriesOutAsTheInstallerDoes) {
     umask(old);
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, "README.TXT\nORBIT.DAC\n\xC3\xA9T\xC3\xA9.CFG\nDOCS/\nDOCS/NOTES.TXT\nDOCS/TOOL.COM\nDOCS/RUN.BAT\n"
-                       "DOCS/MOX-INFO.EXE\n");
+    EXPECT_EQ(run.out,
+              "README.TXT\nORBIT.DAC\n\xC3\xA9T\xC3\xA9.CFG\nDOCS/\nDOCS/NOTES.TXT\nDOCS/TOOL.COM\nDOCS/RUN.BAT\n"
+              "DOCS/MOX-INFO.EXE\n");
     fs::path out = dir / "out";
     EXPECT_EQ(ReadBytes(out / "README.TXT"), Pattern(10, 1));
     EXPECT_EQ(ReadBytes(out / "ORBIT.DAC"), odd);
@@ -106,12 +108,16 @@ auto Renamed(int number, std::string name) {
 INSTANTIATE_TEST_SUITE_P(
     Names, RefusedInstallerTest,
     ::testing::Values(
-        RefusedInstaller{"UpAndOut", Renamed(1, "..\\..\\EVIL.BAT"), "entry 1 \"..\\..\\EVIL.BAT\": the name has a '..' component"},
-        RefusedInstaller{"Drive", Renamed(2, "C:\\AUTOEXEC.BAT"), "entry 2 \"C:\\AUTOEXEC.BAT\": the name holds a drive"},
-        RefusedInstaller{"Rooted", Renamed(3, "\\CONFIG.SYS"), "entry 3 \"\\CONFIG.SYS\": the name starts with a backslash"},
+        RefusedInstaller{"UpAndOut", Renamed(1, "..\\..\\EVIL.BAT"),
+                         "entry 1 \"..\\..\\EVIL.BAT\": the name has a '..' component"},
+        RefusedInstaller{"Drive", Renamed(2, "C:\\AUTOEXEC.BAT"),
+                         "entry 2 \"C:\\AUTOEXEC.BAT\": the name holds a drive"},
+        RefusedInstaller{"Rooted", Renamed(3, "\\CONFIG.SYS"),
+                         "entry 3 \"\\CONFIG.SYS\": the name starts with a backslash"},
         RefusedInstaller{"Path", Renamed(5, "SUB\\NOTES.TXT"), "a file in DOCS\\SUB, which no earlier entry makes"},
-        RefusedInstaller{"Duplicate", Renamed(2, "readme.txt"),
-                         "entry 2 \"readme.txt\" and entry 1 \"README.TXT\" are the same name readme.txt in one folder"},
+        RefusedInstaller{
+            "Duplicate", Renamed(2, "readme.txt"),
+            "entry 2 \"readme.txt\" and entry 1 \"README.TXT\" are the same name readme.txt in one folder"},
         RefusedInstaller{"TempArchive", Renamed(3, "TEMPINST.MOX"), "the installer's temporary archive TEMPINST.MOX"}),
     [](const auto& info) { return info.param.name; });
 

@@ -114,8 +114,8 @@ TEST_F(PreviewTest, RefusesWhatIsNeitherPictureNorInstaller) {
 // stamped, bright backgrounds dark as the blinking text mode shows them.
 TEST_F(PreviewTest, ShowsWhatTheInstallerWillShow) {
     std::vector<uint8_t> art = DefaultPicture();
-    art[1] |= 0x80;                        // cell 1,1: a bright background
-    art[(9 * 80 + 39) * 2] = 'x';          // the lamp at 40,10
+    art[1] |= 0x80;                // cell 1,1: a bright background
+    art[(9 * 80 + 39) * 2] = 'x';  // the lamp at 40,10
     std::vector<uint8_t> shown = DefaultPicture();
     shown[1] |= 0x80;
     PackRun run = Pack({"preview", File("art.bin", art), "--output", (dir / "art.png").string()});

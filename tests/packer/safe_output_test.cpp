@@ -141,7 +141,10 @@ TEST_F(SafeOutputTest, InputsThatAreNoFilesAreLeftAlone) {
     } rows[] = {
         {"a FIFO as a source", [&](std::vector<std::string>& a) { a[10] = "ORBIT.DAT=" + fifo; },
          "source of entry 2 " + fifo + " is not a regular file"},
-        {"a FIFO as the picture", [&](std::vector<std::string>& a) { a.insert(a.begin() + 1, {"--screen", fifo}); },
+        {"a FIFO as the picture",
+         [&](std::vector<std::string>& a) {
+             a.insert(a.begin() + 1, {"--screen", fifo});
+         },
          "picture " + fifo + " is not a regular file"},
         {"a device as a source", [&](std::vector<std::string>& a) { a[11] = "SETUP.CFG=/dev/zero"; },
          "source of entry 3 /dev/zero is not a regular file"},
@@ -169,7 +172,8 @@ TEST_F(SafeOutputTest, AWritableFileIsReplaced) {
 }
 
 TEST_F(SafeOutputTest, PreviewKeepsItsInputToo) {
-    std::string picture = File("art.bin", std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + 4000));
+    std::string picture =
+        File("art.bin", std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + 4000));
     std::vector<uint8_t> bytes = ReadBytes(picture);
     PackRun run = Pack({"preview", picture, "--output", picture});
     EXPECT_EQ(run.code, 2);

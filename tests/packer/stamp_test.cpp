@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"LampMissing", {{40, 10, 'x', 4}}, Replaced + "1 cell of the picture\n"},
         StampCase{"LabelRecoloured", {{62, 11, 'u', 7}}, Replaced + "1 cell of the picture\n"},
         StampCase{"MarkerMissing", {{45, 18, ' ', 4}}, Replaced + "1 cell of the picture\n"},
-        StampCase{"FieldLineDrawnOn", {{80, 8, 219, 15}, {36, 7, 'a', 15}, {1, 25, 177, 0x13}},
+        StampCase{"FieldLineDrawnOn",
+                  {{80, 8, 219, 15}, {36, 7, 'a', 15}, {1, 25, 177, 0x13}},
                   Replaced + "3 cells of the picture\n"},
         StampCase{"BrightBackground",
                   {{3, 2, 219, 0x81}, {4, 2, 'a', 0xC7}},
@@ -73,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"BrightBackgroundInAReservedCell", {{50, 15, 'a', 0xC7}}, Replaced + "1 cell of the picture\n"},
         // Blanks show only their background: another foreground looks the same.
         StampCase{"BlankInAnotherForeground", {{36, 7, ' ', 0x07}, {47, 15, 0, 0x02}, {41, 10, 0xFF, 0x0C}}, ""},
-        StampCase{"BlankOnAnotherBackground", {{36, 7, ' ', 0x17}, {47, 15, 0, 0x20}}, Replaced + "2 cells of the picture\n"}),
+        StampCase{"BlankOnAnotherBackground",
+                  {{36, 7, ' ', 0x17}, {47, 15, 0, 0x20}},
+                  Replaced + "2 cells of the picture\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(StampReservedCells, CountsOnlyTheCellsThatLookDifferent) {

@@ -84,10 +84,11 @@ TEST(SampleInstaller, ListShowsReleaseAndEntries) {
         char line[160];
         int32_t size = entry.source.empty() ? 0 : int32_t(fs::file_size(Sample + "/" + entry.source));
         if (IsWordEncodedName(entry.name)) size *= 2;
-        std::snprintf(line, sizeof line, "%3d  %-9s %10d %10d  %s%s\n", i + 1,
-                      entry.source.empty() ? "directory" : "file", entry.source.empty() ? 0 : int(start), int(size),
-                      entry.name.c_str(),
-                      IsWordEncodedName(entry.name) ? ("  (word-encoded, installed as " + DecodedName(entry.name) + ")").c_str() : "");
+        std::snprintf(
+            line, sizeof line, "%3d  %-9s %10d %10d  %s%s\n", i + 1, entry.source.empty() ? "directory" : "file",
+            entry.source.empty() ? 0 : int(start), int(size), entry.name.c_str(),
+            IsWordEncodedName(entry.name) ? ("  (word-encoded, installed as " + DecodedName(entry.name) + ")").c_str()
+                                          : "");
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
         start += size;
     }
