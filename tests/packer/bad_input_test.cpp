@@ -44,6 +44,15 @@ Spoil Screen(std::function<std::vector<uint8_t>()> picture) {
     return
         [=](BadInputTest& t, std::vector<std::string>& args) { t.AddOption(args, "--screen", t.Picture(picture())); };
 }
+// ANSI art of the given rows as --screen, with --rows value when it is not empty.
+Spoil AnsiScreen(int rows, const std::string& firstRow) {
+    return [=](BadInputTest& t, std::vector<std::string>& args) {
+        std::string art;
+        for (int i = 1; i <= rows; ++i) art += "row " + std::to_string(i) + "\r\n";
+        t.AddOption(args, "--screen", t.File("art.ans", std::vector<uint8_t>(art.begin(), art.end())));
+        if (!firstRow.empty()) t.AddOption(args, "--rows", firstRow);
+    };
+}
 // Entry 1 replaced by a sparse file of the given size, named name.
 Spoil Sparse(const std::string& name, uintmax_t size) {
     return [=](BadInputTest& t, std::vector<std::string>& args) {
@@ -157,6 +166,19 @@ std::vector<BadInput> Rows() {
              BadInputTest::EntryArg(a, 7) = "CHANGES.TX_=" + t.File("b", {2});
          },
          "entry 5 \"tempunp.tmp\": entry 7 \"CHANGES.TX_\" (installed as CHANGES.TXC) is decoded"},
+        {"RowsZero", AnsiScreen(30, "0"), "option --rows \"0\" is not a number from 1 to 65536"},
+        {"RowsNotANumber", AnsiScreen(30, "2x"), "option --rows \"2x\" is not a number from 1 to 65536"},
+        {"RowsNegative", AnsiScreen(30, "-3"), "option --rows \"-3\" is not a number from 1 to 65536"},
+        {"RowsBeyondTheArt", AnsiScreen(30, "31"), "art.ans has 30 rows"},
+        {"RowsWithoutAPicture", [](BadInputTest& t, std::vector<std::string>& a) { t.AddOption(a, "--rows", "2"); },
+         "--rows picks rows of the --screen picture, and none is given"},
+        {"RowsOfABin",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             t.AddOption(a, "--screen",
+                         t.Picture(std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + 4000)));
+             t.AddOption(a, "--rows", "2");
+         },
+         "--rows picks rows of ANSI art; picture "},
         {"PictureTooShort", Screen([] { return std::vector<uint8_t>(3999, 0); }), "is 3999 bytes; a picture is 4000"},
         {"PictureTooLong", Screen([] { return std::vector<uint8_t>(4002, 0); }), "is 4002 bytes; a picture is 4000"},
         {"PictureMissing",
