@@ -1,13 +1,15 @@
 #include "packer/ansi_art.h"
 
 #include <algorithm>
-#include <vterm.h>
 
 namespace {
 
 constexpr uint8_t BlankAttribute = 0x07;  // light grey on black
 constexpr uint8_t Escape = 0x1B, CarriageReturn = 0x0D, LineFeed = 0x0A, Tab = 0x09;
 constexpr int TabWidth = 8;
+constexpr long Missing = -1;              // a parameter left out, as in ESC[;5H
+constexpr long LargestNumber = 1L << 20;  // more than any row or count means
+constexpr size_t MostNumbers = 4096;      // numbers kept of one sequence, so no file makes it huge
 
 // ANSI numbers its colours black, red, green, yellow, blue, magenta, cyan,
 // white; the PC black, blue, green, cyan, red, magenta, brown, light grey.
@@ -56,9 +58,9 @@ struct Drawing {
             if (uint8_t* cell = Cell(row, c)) cell[0] = ' ', cell[1] = BlankAttribute;
     }
 
-    void Select(const long args[], int count) {
-        for (int i = 0; i < count; ++i) {
-            long code = CSI_ARG_OR(args[i], 0);
+    void Select(const std::vector<long>& args) {
+        for (long arg : args) {
+            long code = arg == Missing ? 0 : arg;
             if (code == 0)
                 pen = Pen{};
             else if (code == 1)
@@ -74,11 +76,12 @@ struct Drawing {
         }
     }
 
-    void Sequence(const long args[], int count, char command) {
-        auto countArg = [&](int i) { return i < count ? long(CSI_ARG_COUNT(args[i])) : 1L; };
+    void Sequence(const std::vector<long>& args, char command) {
+        auto arg = [&](size_t i) { return i < args.size() && args[i] != Missing ? args[i] : 0L; };
+        auto countArg = [&](size_t i) { return std::max(arg(i), 1L); };
         switch (command) {
             case 'm':
-                return Select(args, count);
+                return Select(args);
             case 'H':
             case 'f':
                 row = int(std::min(countArg(0), long(MaxArtRows))) - 1;
@@ -103,10 +106,10 @@ struct Drawing {
                 row = savedRow, column = savedColumn;
                 return;
             case 'J':
-                if (count >= 1 && CSI_ARG_OR(args[0], 0) == 2) canvas.cells.clear(), row = 0, column = 0;
+                if (arg(0) == 2) canvas.cells.clear(), row = 0, column = 0;
                 return;
             case 'K':
-                if (CSI_ARG_OR(args[0], 0) == 0) EraseToEndOfLine();
+                if (arg(0) == 0) EraseToEndOfLine();
                 return;
             default:
                 return;
@@ -127,52 +130,63 @@ struct Drawing {
     }
 };
 
-int OnText(const char* bytes, size_t length, void* user) {
-    auto& drawing = *static_cast<Drawing*>(user);
-    size_t taken = 0;
-    while (taken < length && uint8_t(bytes[taken]) >= 0x20) drawing.Put(uint8_t(bytes[taken++]));
-    return int(taken);
-}
+// ESC [, numbers separated by ';', and a final byte from 40h to 7Eh. A
+// sequence with a private leader ('<' to '?') or intermediate bytes (20h to
+// 2Fh) is no ANSI.SYS drawing and is skipped; control codes inside one act
+// as they do outside it.
+class SequenceReader {
+public:
+    explicit SequenceReader(Drawing& drawing) : drawing(drawing) {}
 
-int OnControl(unsigned char code, void* user) {
-    static_cast<Drawing*>(user)->Control(code);
-    return 1;
-}
+    void Take(uint8_t byte) {
+        if (state == State::Text) return Text(byte);
+        if (byte == Escape) return Begin();
+        if (byte < 0x20) return drawing.Control(byte);
+        if (state == State::Escape) {
+            state = byte == '[' ? State::Sequence : State::Text;
+            return;
+        }
+        if (byte >= '0' && byte <= '9') {
+            long& number = args.back();
+            number = std::min((number == Missing ? 0 : number) * 10 + (byte - '0'), LargestNumber);
+        } else if (byte == ';' || byte == ':') {
+            if (args.size() < MostNumbers) args.push_back(Missing);
+        } else if (byte >= '<' && byte <= '?') {
+            skipped = true;
+        } else if (byte >= 0x20 && byte <= 0x2F) {
+            skipped = true;
+        } else {
+            if (byte >= 0x40 && byte <= 0x7E && !skipped) drawing.Sequence(args, char(byte));
+            state = State::Text;
+        }
+    }
 
-int OnSequence(const char* leader, const long args[], int count, const char* intermediates, char command, void* user) {
-    // Private sequences (ESC[?7h and the like) are no ANSI.SYS drawing.
-    if ((leader && *leader) || (intermediates && *intermediates)) return 1;
-    static_cast<Drawing*>(user)->Sequence(args, count, command);
-    return 1;
-}
+private:
+    enum class State { Text, Escape, Sequence };
 
-int OnOther(const char*, size_t, void*) { return 1; }
+    void Text(uint8_t byte) {
+        if (byte == Escape) return Begin();
+        if (byte < 0x20) return drawing.Control(byte);
+        drawing.Put(byte);
+    }
+    void Begin() {
+        state = State::Escape;
+        args.assign(1, Missing);
+        skipped = false;
+    }
+
+    Drawing& drawing;
+    State state = State::Text;
+    std::vector<long> args;
+    bool skipped = false;
+};
 
 }  // namespace
 
 ArtCanvas DrawAnsiArt(const std::vector<uint8_t>& text) {
     Drawing drawing;
-    VTerm* parser = vterm_new(25, ArtColumns);
-    // The parser hands bytes 80h-FFh over as text only in its UTF-8 mode;
-    // otherwise it takes 80h-9Fh for control codes, which in art are letters.
-    vterm_set_utf8(parser, 1);
-    VTermParserCallbacks callbacks{};
-    callbacks.text = OnText;
-    callbacks.control = OnControl;
-    callbacks.escape = OnOther;
-    callbacks.csi = OnSequence;
-    callbacks.osc = OnOther;
-    callbacks.dcs = OnOther;
-    vterm_parser_set_callbacks(parser, &callbacks, &drawing);
-    // The parser drops NUL and DEL, which art draws as glyphs (a blank, a house).
-    auto dropped = [](uint8_t byte) { return byte == 0x00 || byte == 0x7F; };
-    for (size_t start = 0; start < text.size();) {
-        size_t end = size_t(std::find_if(text.begin() + long(start), text.end(), dropped) - text.begin());
-        vterm_input_write(parser, reinterpret_cast<const char*>(text.data()) + start, end - start);
-        if (end < text.size()) drawing.Put(text[end]);
-        start = end + 1;
-    }
-    vterm_free(parser);
+    SequenceReader reader(drawing);
+    for (uint8_t byte : text) reader.Take(byte);
     drawing.Cell(0, 0);
     return drawing.canvas;
 }

@@ -112,6 +112,19 @@ INSTANTIATE_TEST_SUITE_P(
         AnsiCase{"ControlCodesAreGlyphs", std::string("a\x01\x08\x07\x7f", 5) + std::string(1, '\0') + "\x80\x9b\xdb",
                  Row(1, std::string("a\x01\x08\x07\x7f\0\x80\x9b\xdb", 9), 0x07), 1},
         AnsiCase{"TabMovesEightColumns", "a\tb", {{1, 1, 'a', 0x07}, {10, 1, 'b', 0x07}}, 1},
+        // Empty numbers in a select are resets, however many there are.
+        AnsiCase{"ManyNumbers",
+                 Esc("5" + std::string(100, ';') + "1;31m") + "a" + Esc("4;44" + std::string(300, ':') + "m") + "b",
+                 {{1, 1, 'a', 0x0C}, {2, 1, 'b', 0x07}},
+                 1},
+        AnsiCase{"IntermediateBytesSkipTheSequence", "a" + Esc("1 q") + "b" + Esc("31$m") + "c", Row(1, "abc", 0x07),
+                 1},
+        AnsiCase{"EscapeWithoutBracketSkipsOneByte",
+                 "a\x1b"
+                 "7b\x1b"
+                 "c",
+                 Row(1, "ab", 0x07), 1},
+        AnsiCase{"ControlCodesInsideASequence", Esc("1\r;31m") + "a", {{1, 1, 'a', 0x0C}}, 1},
         AnsiCase{"PrivateSequencesIgnored", "a" + std::string("\x1b[?7h") + "b", Row(1, "ab", 0x07), 1}),
     [](const auto& info) { return info.param.name; });
 
