@@ -50,8 +50,10 @@ struct Drawing {
     // of the next row at once, so a line break right after it leaves a blank row.
     void Put(uint8_t character) {
         if (uint8_t* cell = Cell(row, column)) cell[0] = character, cell[1] = AttributeOf(pen);
-        if (++column == ArtColumns) column = 0, ++row;
+        if (++column == ArtColumns) column = 0, NextRow();
     }
+
+    void NextRow() { row = std::min(row + 1, MaxArtRows); }
 
     void EraseToEndOfLine() {
         for (int c = column; c < ArtColumns; ++c)
@@ -122,7 +124,7 @@ struct Drawing {
         if (code == CarriageReturn)
             column = 0;
         else if (code == LineFeed)
-            column = 0, ++row;
+            column = 0, NextRow();
         else if (code == Tab)
             column = std::min(column + TabWidth, ArtColumns - 1);
         else if (code != Escape)

@@ -6,7 +6,7 @@
 #include <vector>
 
 constexpr int ArtColumns = 80;
-constexpr int MaxArtRows = 65536;
+constexpr int MaxArtRows = 65536;  // rows below are not drawn
 
 struct ArtCanvas {
     // Two bytes a cell, character then attribute, ArtColumns cells a row.
