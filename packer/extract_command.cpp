@@ -55,13 +55,9 @@ std::vector<EntryArgument> CheckedEntries(const PackedPackage& package, const st
     return entries;
 }
 
+// Every folder is made new, so nothing put there meanwhile (a link) is followed.
 void MakeFolder(const std::string& folder) {
-    if (mkdir(folder.c_str(), 0777) == 0) return;
-    int error = errno;
-    struct stat status;
-    if (error == EEXIST && stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return;
-    errno = error;
-    throw PackError("cannot make the folder " + folder + ": " + Reason());
+    if (mkdir(folder.c_str(), 0777) != 0) throw PackError("cannot make the folder " + folder + ": " + Reason());
 }
 
 // Extracting into a folder that holds nothing replaces nothing.
@@ -96,21 +92,21 @@ void ExtractFile(int archive, int64_t offset, int64_t size, bool encoded, const 
     if (fd < 0) throw PackError("cannot make " + path + ": " + Reason());
     Descriptor file{fd};
     std::vector<uint8_t> block(BlockSize), decoded(BlockSize / 2);
-    for (int64_t done = 0; done < size;) {
+    for (int64_t done = 0;;) {
         size_t want = size_t(std::min<int64_t>(int64_t(BlockSize), size - done));
+        if (encoded) want &= ~size_t(1);  // a last odd byte belongs to no word
+        if (want == 0) break;
         ssize_t got = pread(archive, block.data(), want, offset + done);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) throw PackError("cannot read the archive: " + (got < 0 ? Reason() : "it ends early"));
-        size_t count = size_t(got);
+        size_t count = encoded ? size_t(got) & ~size_t(1) : size_t(got);
         if (encoded) {
-            count &= ~size_t(1);
             for (size_t i = 0; i < count; i += 2) decoded[i / 2] = DecodeWord(uint16_t(block[i] | block[i + 1] << 8));
             WriteAll(fd, decoded.data(), count / 2, path);
         } else {
             WriteAll(fd, block.data(), count, path);
         }
         done += int64_t(count);
-        if (count == 0) break;
     }
 }
 

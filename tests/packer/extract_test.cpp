@@ -70,6 +70,14 @@ TEST_F(UnpackTest, DropsTheOddByteOfAWordEncodedEntry) {
     EXPECT_EQ(fs::file_size(dir / "out" / "README.TXC"), 5u);
 }
 
+TEST_F(UnpackTest, ExtractsIntoAnEmptyFolderThatExists) {
+    std::string installer = Build(ValidEntries());
+    fs::create_directory(dir / "out");
+    PackRun run = Pack({"extract", installer, (dir / "out").string() + "/"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(ReadBytes(dir / "out" / "DOCS" / "LICENSE.TXT"), Pattern(5, 5));
+}
+
 struct RefusedInstaller {
     std::string name;
     std::function<void(UnpackTest&, const std::string& installer)> spoil;
