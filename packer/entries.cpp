@@ -127,7 +127,8 @@ void CheckEntryOrder(const std::vector<EntryArgument>& entries) {
                 throw PackError(label(i) + ": an earlier entry makes " + Utf8FromCp437(each) + " a " +
                                 (earlier.directory ? "directory" : "file") + " (" + label(earlier.entry) + ")");
             throw PackError(label(i) + " and " + label(earlier.entry) + " are the same name " + Utf8FromCp437(each) +
-                            " in one folder; the installer would keep only one");
+                            " in one folder; " +
+                            (entry.directory ? "give each directory once" : "the installer would keep only one"));
         }
         if (entry.directory) current = path;
     }

@@ -129,7 +129,8 @@ std::vector<BadInput> Rows() {
         {"ReleaseNameSmiley", Option("--name", "\xE2\x98\xBA"), "holds control code 1"},
         // Packages that cannot lose entries.
         {"SameNameTwice", Entry(2, "README.TXT=/dev/null"),
-         "entry 2 \"README.TXT\" and entry 1 \"README.TXT\" are the same name README.TXT in one folder"},
+         "entry 2 \"README.TXT\" and entry 1 \"README.TXT\" are the same name README.TXT in one folder; the "
+         "installer would keep only one"},
         {"SameNameInAnotherCase", FileEntryNamed(2, "readme.txt"),
          "entry 2 \"readme.txt\" and entry 1 \"README.TXT\" are the same name readme.txt in one folder"},
         {"WordEncodedOntoAnEarlierFile",
@@ -147,7 +148,7 @@ std::vector<BadInput> Rows() {
         {"SameNameInTheDirectory", FileEntryNamed(6, "notes.txt"),
          "entry 6 \"notes.txt\" and entry 5 \"NOTES.TXT\" are the same name DOCS\\notes.txt in one folder"},
         {"DirectoryTwice", Entry(3, "docs/"),
-         "entry 4 \"DOCS\" and entry 3 \"docs\" are the same name DOCS in one folder"},
+         "entry 4 \"DOCS\" and entry 3 \"docs\" are the same name DOCS in one folder; give each directory once"},
         {"TempArchiveInTheTopFolder", FileEntryNamed(2, "TEMPINST.MOX"),
          "entry 2 \"TEMPINST.MOX\": the installer's temporary archive TEMPINST.MOX lies in the folder it starts "
          "from"},
