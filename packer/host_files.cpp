@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
@@ -69,7 +70,45 @@ private:
     struct sigaction previous[std::size(EndingSignals)];
 };
 
+// mkstemp with the guard set before any signal can see the file.
+int MakeGuardedTemp(std::string& pattern, std::optional<TempGuard>& guard) {
+    sigset_t held = EndingSignalSet(), old;
+    sigprocmask(SIG_BLOCK, &held, &old);
+    int fd = mkstemp(pattern.data());
+    int error = errno;
+    if (fd >= 0) guard.emplace(pattern);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    errno = error;
+    return fd;
+}
+
 }  // namespace
+
+void WithTemporaryFile(const std::vector<uint8_t>& bytes, const std::function<void(const std::string&)>& use) {
+    const char* folder = std::getenv("TMPDIR");
+    std::string temp = std::string(folder && *folder ? folder : "/tmp") + "/mox-pack.XXXXXX";
+    std::optional<TempGuard> guard;
+    int fd = MakeGuardedTemp(temp, guard);
+    if (fd < 0) {
+        std::string reason = Reason(errno);
+        throw PackError("cannot make a temporary file in " + temp.substr(0, temp.rfind('/')) + ": " + reason);
+    }
+    struct Removal {
+        std::string path;
+        ~Removal() { unlink(path.c_str()); }
+    } removal{temp};
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) break;
+        done += size_t(wrote);
+    }
+    int error = done < bytes.size() ? (errno ? errno : ENOSPC) : 0;
+    if (close(fd) != 0 && !error) error = errno;
+    if (error) throw PackError("cannot write the temporary file " + temp + ": " + Reason(error));
+    use(temp);
+}
 
 void CheckOutput(const std::string& output, const std::vector<NamedInput>& inputs) {
     struct stat status;
@@ -146,14 +185,12 @@ void WriteFileReplacing(const std::string& path, mode_t mode,
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp = folder + (slash == std::string::npos ? "/." : ".") + base + ".XXXXXX";
-    sigset_t held = EndingSignalSet(), old;
-    sigprocmask(SIG_BLOCK, &held, &old);
-    int fd = mkstemp(temp.data());
-    int error = errno;
     std::optional<TempGuard> guard;
-    if (fd >= 0) guard.emplace(temp);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (fd < 0) throw PackError("cannot write " + path + ": " + Reason(error));
+    int fd = MakeGuardedTemp(temp, guard);
+    if (fd < 0) {
+        std::string reason = Reason(errno);
+        throw PackError("cannot write " + path + ": " + reason);
+    }
     auto fail = [&](int error) {
         close(fd);
         unlink(temp.c_str());

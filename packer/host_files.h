@@ -33,6 +33,10 @@ mode_t ModeFromUmask(mode_t full);
 // nothing behind; SIGINT, SIGTERM or SIGHUP during the writing remove the
 // temporary file before the program ends as the signal ends it.
 void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode);
-// The same, with the bytes handed over by fill through the function it is given.
+// Writes bytes to a new file in the temporary folder ($TMPDIR, else /tmp),
+// hands its name to use and removes it afterwards; an ending signal in the
+// meantime removes it too. One temporary file at a time.
+void WithTemporaryFile(const std::vector<uint8_t>& bytes, const std::function<void(const std::string&)>& use);
+// The same as WriteFileReplacing above, with the bytes handed over by fill through the function it is given.
 void WriteFileReplacing(const std::string& path, mode_t mode,
                         const std::function<void(const std::function<void(const uint8_t*, size_t)>&)>& fill);

@@ -1,6 +1,4 @@
 #include <ansilove.h>
-#include <cstdlib>
-#include <unistd.h>
 
 #include "packer/ansi_art.h"
 #include "packer/arguments.h"
@@ -12,23 +10,8 @@
 
 namespace {
 
-// libansilove reads its input from a file, so the picture goes through one.
-// Blinking cells are drawn as the text mode shows them while lit, on their
-// dark background: libansilove would give attributes 80h-8Fh a grey one.
-std::vector<uint8_t> RenderPicture(std::vector<uint8_t> picture) {
-    for (size_t i = 1; i < picture.size(); i += 2) picture[i] &= 0x7F;
-    const char* folder = std::getenv("TMPDIR");
-    std::string temp = std::string(folder && *folder ? folder : "/tmp") + "/mox-preview.XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) throw PackError("cannot make a temporary file in " + temp.substr(0, temp.rfind('/')));
-    bool written = write(fd, picture.data(), picture.size()) == ssize_t(picture.size());
-    close(fd);
-    struct Cleanup {
-        std::string path;
-        ~Cleanup() { unlink(path.c_str()); }
-    } cleanup{temp};
-    if (!written) throw PackError("cannot write the temporary file " + temp);
-
+// A 4,000-byte picture file as libansilove renders it: 640x400, IBM VGA font.
+std::vector<uint8_t> RenderFile(const std::string& path) {
     ansilove_ctx context;
     ansilove_options options;
     if (ansilove_init(&context, &options) != 0) throw PackError("cannot start the renderer");
@@ -36,12 +19,23 @@ std::vector<uint8_t> RenderPicture(std::vector<uint8_t> picture) {
     options.font = ANSILOVE_FONT_CP437;
     options.bits = 8;
     std::vector<uint8_t> png;
-    if (ansilove_loadfile(&context, temp.data()) == 0 && ansilove_binary(&context, &options) == 0)
+    std::string name = path;
+    if (ansilove_loadfile(&context, name.data()) == 0 && ansilove_binary(&context, &options) == 0)
         png.assign(context.png.buffer, context.png.buffer + context.png.length);
     const char* message = png.empty() ? ansilove_error(&context) : nullptr;
     std::string reason = message ? message : "unknown failure";
     ansilove_clean(&context);
     if (png.empty()) throw PackError("cannot render the picture: " + reason);
+    return png;
+}
+
+// libansilove reads its input from a file, so the picture goes through one.
+// Blinking cells are drawn as the text mode shows them while lit, on their
+// dark background: libansilove would give attributes 80h-8Fh a grey one.
+std::vector<uint8_t> RenderPicture(std::vector<uint8_t> picture) {
+    for (size_t i = 1; i < picture.size(); i += 2) picture[i] &= 0x7F;
+    std::vector<uint8_t> png;
+    WithTemporaryFile(picture, [&](const std::string& path) { png = RenderFile(path); });
     return png;
 }
 

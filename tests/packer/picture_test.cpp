@@ -94,6 +94,18 @@ TEST_F(PreviewTest, RendersPictureFilesAndInstallers) {
     }
 }
 
+TEST_F(PreviewTest, LeavesNoTemporaryFile) {
+    fs::create_directory(dir / "tmp");
+    std::string picture = File("art.bin", DefaultPicture());
+    const char* old = std::getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    PackRun run = Pack({"preview", picture, "--output", (dir / "art.png").string()});
+    old ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
 TEST_F(PreviewTest, PicturesDifferInTheirPngs) {
     std::vector<uint8_t> other = DefaultPicture();
     for (size_t i = 0; i < 160; i += 2) other[i] = 219, other[i + 1] = 0x0E;
