@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Esc("1;31m") + "R" + Esc("0;1m") + "W",
                  {{1, 1, 'R', 0x0C}, {2, 1, 'W', 0x0F}},
                  1},
+        AnsiCase{"BoldGivenTwiceStaysBold", Esc("1;31m") + Esc("1m") + "R", {{1, 1, 'R', 0x0C}}, 1},
         AnsiCase{"BoldStaysUntilReset",
                  Esc("1m") + Esc("32m") + "G" + Esc("0m") + "n",
                  {{1, 1, 'G', 0x0A}, {2, 1, 'n', 0x07}},
@@ -112,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnsiCase{"ControlCodesAreGlyphs", std::string("a\x01\x08\x07\x7f", 5) + std::string(1, '\0') + "\x80\x9b\xdb",
                  Row(1, std::string("a\x01\x08\x07\x7f\0\x80\x9b\xdb", 9), 0x07), 1},
         AnsiCase{"TabMovesEightColumns", "a\tb", {{1, 1, 'a', 0x07}, {10, 1, 'b', 0x07}}, 1},
+        AnsiCase{"TabStopsInColumn80", std::string(75, 'x') + "\tb",
+                 Join({Row(1, std::string(75, 'x'), 0x07), {{80, 1, 'b', 0x07}}}), 1},
         // Empty numbers in a select are resets, however many there are.
         AnsiCase{"ManyNumbers",
                  Esc("5" + std::string(100, ';') + "1;31m") + "a" + Esc("4;44" + std::string(300, ':') + "m") + "b",

@@ -36,10 +36,12 @@ std::string Esc(const std::string& sequence) { return "\x1b[" + sequence; }
 // both orders, bold, blink, reverse, positions and moves, save and restore,
 // a clear, full rows that wrap, tabs, control glyphs, SUB before a SAUCE
 // record, and more rows than the screen has. ansilove 4.1 departs from
-// ANSI.SYS in four things that art rarely does, which the packer draws as
+// ANSI.SYS in things that art rarely does, which the packer draws as
 // ANSI.SYS does (ansi_art_test.cpp): ESC[m without a number (a reset), a CR
-// without LF (to column 1), ESC[K (erase to the end of the line) and moves
-// past the right edge (they stop in column 80).
+// without LF (to column 1), ESC[K (erase to the end of the line), bold
+// given twice with no colour between (ansilove brightens twice, off the
+// sixteen colours) and moves or tabs past the right edge (they stop in
+// column 80).
 std::string Art() {
     std::string art = "junk before the clear" + Esc("2J");
     const char shades[] = "\xb0\xb1\xb2\xdb";
