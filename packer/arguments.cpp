@@ -30,3 +30,15 @@ Arguments ParseArguments(const std::vector<std::string>& args, const std::vector
     }
     return parsed;
 }
+
+int NumberOption(const Arguments& arguments, const std::string& name, int fallback, int limit) {
+    auto found = arguments.options.find(name);
+    if (found == arguments.options.end()) return fallback;
+    const std::string& text = found->second;
+    bool digits = !text.empty() && text.size() <= 9 &&
+                  std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    int value = digits ? std::stoi(text) : 0;
+    if (value < 1 || value > limit)
+        throw PackError("option --" + name + " \"" + text + "\" is not a number from 1 to " + std::to_string(limit));
+    return value;
+}

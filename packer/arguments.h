@@ -13,3 +13,7 @@ struct Arguments {
 // Throws PackError for an option not in `known`, one given twice or one
 // without a value.
 Arguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string>& known);
+
+// The value of a numeric option, 1 to limit, or fallback when it is not
+// given. Throws PackError for anything else.
+int NumberOption(const Arguments& arguments, const std::string& name, int fallback, int limit);

@@ -1,8 +1,8 @@
-#include <cctype>
 #include <cstdint>
 #include <limits>
 
 #include "package/package_block.h"
+#include "packer/ansi_art.h"
 #include "packer/arguments.h"
 #include "packer/commands.h"
 #include "packer/cp437_text.h"
@@ -11,6 +11,7 @@
 #include "packer/layout.h"
 #include "packer/pack_error.h"
 #include "packer/picture.h"
+#include "packer/release_fields.h"
 #include "packer/stub_block.h"
 #include "packer/word_encoding.h"
 
@@ -24,25 +25,13 @@ std::string Required(const Arguments& arguments, const std::string& option) {
     return found->second;
 }
 
-// In form, a letter stands for a digit; anything else stands for itself.
-void CheckForm(const std::string& value, const std::string& form, const std::string& what) {
-    bool fits = value.size() == form.size();
-    for (size_t i = 0; fits && i < form.size(); ++i)
-        fits = std::isalpha(uint8_t(form[i])) ? value[i] >= '0' && value[i] <= '9' : value[i] == form[i];
-    if (!fits) throw PackError(what + " \"" + value + "\" is not " + form);
-}
-
 Release CheckRelease(const Arguments& arguments) {
     Release release;
-    std::string name = Required(arguments, "name");
-    release.name = Cp437FromUtf8(name, "the release name \"" + name + "\"");
-    if (release.name.size() > size_t(ReleaseNameLength))
-        throw PackError("the release name \"" + name + "\" is " + std::to_string(release.name.size()) +
-                        " characters long; at most " + std::to_string(ReleaseNameLength) + " fit");
+    release.name = CheckReleaseName(Required(arguments, "name"));
     release.date = Required(arguments, "date");
-    CheckForm(release.date, "DD-MM-YY", "the date");
+    CheckReleaseDate(release.date);
     release.time = Required(arguments, "time");
-    CheckForm(release.time, "HH:MM", "the time");
+    CheckReleaseTime(release.time);
     return release;
 }
 
@@ -61,7 +50,7 @@ int64_t StoredSize(const EntryArgument& entry, int64_t sourceSize) {
 }  // namespace
 
 int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t>& stub, std::ostream& err) {
-    Arguments arguments = ParseArguments(args, {"output", "name", "date", "time", "screen"});
+    Arguments arguments = ParseArguments(args, {"output", "name", "date", "time", "screen", "rows"});
     std::string output = Required(arguments, "output");
     Release release = CheckRelease(arguments);
 
@@ -93,12 +82,21 @@ int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t
         throw PackError("the installer stub is " + std::to_string(stub.size()) + " bytes, more than " +
                         std::to_string(ArchiveOffset));
 
-    std::vector<uint8_t> picture;
+    std::vector<NamedInput> inputs;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].directory) inputs.push_back({entries[i].source, "source of entry " + std::to_string(i + 1)});
     auto screen = arguments.options.find("screen");
+    if (screen != arguments.options.end()) inputs.push_back({screen->second, "picture"});
+    CheckOutput(output, inputs);
+
+    std::vector<uint8_t> picture;
+    int firstRow = NumberOption(arguments, "rows", 1, MaxArtRows);
     if (screen != arguments.options.end()) {
-        picture = StripSauce(ReadHostFile(screen->second, "picture"));
-        CheckPicture(picture, "picture " + screen->second);
+        std::string what = "picture " + screen->second;
+        picture = InstallerPicture(
+            PictureFromFile(screen->second, ReadHostFile(screen->second, "picture"), firstRow, what), err);
     } else {
+        if (firstRow != 1) throw PackError("--rows picks rows of the --screen picture, and none is given");
         picture.assign(stub.begin() + long(*blockOffset), stub.begin() + long(*blockOffset + PictureSize));
     }
 
@@ -106,7 +104,7 @@ int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t
         err << "mox-pack: warning: no DOCS directory entry followed by a MOX-INFO.EXE file entry; "
                "the installer runs DOCS\\MOX-INFO.EXE at its end\n";
     std::vector<uint8_t> block = LayOutBlock(picture, release, package);
-    WriteFileReplacing(output, 0755, [&](const std::function<void(const uint8_t*, size_t)>& write) {
+    WriteFileReplacing(output, ModeFromUmask(0777), [&](const std::function<void(const uint8_t*, size_t)>& write) {
         WriteInstaller(write, stub, *blockOffset, block, package);
     });
     return 0;

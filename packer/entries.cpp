@@ -12,6 +12,10 @@
 namespace {
 
 constexpr size_t NameCapacity = sizeof(ManifestEntry::name.chars);
+// The installer's own temporary files: the archive copy in the folder it
+// starts from, and the file a word-encoded entry is decoded into.
+constexpr char TempArchiveName[] = "TEMPINST.MOX";
+constexpr char DecodeTempName[] = "TEMPUNP.TMP";
 
 std::string Quoted(char c) { return std::string("'") + c + "'"; }
 
@@ -30,8 +34,9 @@ std::string ParentOf(const std::string& path) {
 
 }  // namespace
 
-std::string CheckEntryName(std::string_view utf8) {
-    std::string name = Cp437FromUtf8(utf8, "the name");
+std::string CheckEntryName(std::string_view utf8) { return CheckStoredName(Cp437FromUtf8(utf8, "the name")); }
+
+std::string CheckStoredName(std::string name) {
     if (name.empty()) throw PackError("the name is empty");
     for (char& c : name)
         if (c == '/') c = '\\';
@@ -84,29 +89,77 @@ EntryArgument ParseEntry(const std::string& argument, int number) {
 }
 
 void CheckEntryOrder(const std::vector<EntryArgument>& entries) {
-    std::map<std::string, bool> made;  // path key -> is a directory
+    struct Made {
+        size_t entry;  // index into entries
+        bool directory;
+    };
+    std::map<std::string, Made> made;  // path key -> the entry that makes it
+    auto label = [&](size_t i) {
+        std::string text = "entry " + std::to_string(i + 1) + " \"" + Utf8FromCp437(entries[i].name) + "\"";
+        if (!entries[i].directory && IsWordEncodedName(entries[i].name))
+            text += " (installed as " + Utf8FromCp437(DecodedName(entries[i].name)) + ")";
+        return text;
+    };
+    std::vector<std::string> paths(entries.size());
     std::string current;
     for (size_t i = 0; i < entries.size(); ++i) {
         const EntryArgument& entry = entries[i];
-        std::string label = "entry " + std::to_string(i + 1) + " \"" + Utf8FromCp437(entry.name) + "\": ";
         std::string path = entry.directory || current.empty() ? entry.name : current + "\\" + entry.name;
+        paths[i] = path;
         std::string parent = ParentOf(path);
         if (!parent.empty()) {
             auto found = made.find(PathKey(parent));
-            if (found == made.end() || !found->second)
-                throw PackError(label + (entry.directory ? "a directory below " : "a file in ") +
+            if (found == made.end() || !found->second.directory)
+                throw PackError(label(i) + ": " + (entry.directory ? "a directory below " : "a file in ") +
                                 Utf8FromCp437(parent) + ", which no earlier entry makes");
         }
-        std::vector<std::string> paths{path};
-        if (!entry.directory && IsWordEncodedName(path)) paths.push_back(DecodedName(path));
-        for (const std::string& each : paths) {
-            auto [found, added] = made.emplace(PathKey(each), entry.directory);
-            if (!added && found->second != entry.directory)
-                throw PackError(label + "an earlier entry makes " + Utf8FromCp437(each) + " a " +
-                                (found->second ? "directory" : "file"));
+        if (PathKey(path) == TempArchiveName)
+            throw PackError(label(i) + ": the installer's temporary archive " + std::string(TempArchiveName) +
+                            " lies in the folder it starts from, which may be the destination; the entry would "
+                            "cut it short");
+        std::vector<std::string> names{path};
+        if (!entry.directory && IsWordEncodedName(path)) names.push_back(DecodedName(path));
+        for (const std::string& each : names) {
+            auto [found, added] = made.emplace(PathKey(each), Made{i, entry.directory});
+            if (added) continue;
+            const Made& earlier = found->second;
+            if (earlier.directory != entry.directory)
+                throw PackError(label(i) + ": an earlier entry makes " + Utf8FromCp437(each) + " a " +
+                                (earlier.directory ? "directory" : "file") + " (" + label(earlier.entry) + ")");
+            throw PackError(label(i) + " and " + label(earlier.entry) + " are the same name " + Utf8FromCp437(each) +
+                            " in one folder; " +
+                            (entry.directory ? "give each directory once" : "the installer would keep only one"));
         }
         if (entry.directory) current = path;
     }
+    // Decoding a word-encoded entry writes its folder's TEMPUNP.TMP, so no
+    // earlier entry may be installed there under that name.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].directory || !IsWordEncodedName(entries[i].name)) continue;
+        std::string folder = ParentOf(paths[i]);
+        auto found = made.find(PathKey(folder.empty() ? DecodeTempName : folder + "\\" + DecodeTempName));
+        if (found != made.end() && found->second.entry < i)
+            throw PackError(label(found->second.entry) + ": " + label(i) + " is decoded through a temporary file " +
+                            DecodeTempName + " in the same folder, which would overwrite it");
+    }
+}
+
+std::vector<std::string> RefusalsOf(std::vector<EntryArgument>& entries) {
+    std::vector<std::string> refusals;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        try {
+            entries[i].name = CheckStoredName(entries[i].name);
+        } catch (const PackError& error) {
+            refusals.push_back("entry " + std::to_string(i + 1) + " \"" + Utf8FromCp437(entries[i].name) +
+                               "\": " + error.what());
+        }
+    }
+    try {
+        CheckEntryOrder(entries);
+    } catch (const PackError& error) {
+        refusals.push_back(error.what());
+    }
+    return refusals;
 }
 
 bool InstallsInformationProgram(const std::vector<EntryArgument>& entries) {

@@ -18,12 +18,22 @@ EntryArgument ParseEntry(const std::string& argument, int number);
 // The stored form of a name typed as UTF-8: code page 437, '/' turned into
 // '\'. Throws PackError saying what DOS would refuse.
 std::string CheckEntryName(std::string_view utf8);
+// The same for a name already in code page 437, as an installer stores it.
+std::string CheckStoredName(std::string name);
 
 // The installer makes each directory from the destination and writes files
 // into the directory of the last directory entry; every directory that a
 // name reaches into must have been made by an earlier entry, and no path may
-// be a file for one entry and a directory for another. Throws PackError.
+// be a file for one entry and a directory for another. No two entries may
+// be one name in a folder (DOS ignores case; a word-encoded entry counts
+// under both its names), and none may be the installer's own temporary
+// files where it writes them. Throws PackError naming both entries.
 void CheckEntryOrder(const std::vector<EntryArgument>& entries);
+
+// For entries read back from an installer (names in code page 437): each
+// reason build would refuse them, one line each, entry names first. The
+// names are turned into the stored form on the way ('/' into '\').
+std::vector<std::string> RefusalsOf(std::vector<EntryArgument>& entries);
 
 // Whether the entries install DOCS\MOX-INFO.EXE, which the installer runs at
 // its end.

@@ -3,6 +3,7 @@
 #include "package/package_block.h"
 #include "packer/commands.h"
 #include "packer/cp437_text.h"
+#include "packer/entries.h"
 #include "packer/host_files.h"
 #include "packer/pack_error.h"
 #include "packer/packed_installer.h"
@@ -22,9 +23,18 @@ std::string EntryLine(int number, const ListedEntry& entry) {
     return text + "\n";
 }
 
+// An installer that another tool made may hold names that build refuses;
+// such an installer may write where its user does not expect.
+void WarnOfRefusedNames(const PackedPackage& package, std::ostream& err) {
+    std::vector<EntryArgument> entries;
+    for (const ListedEntry& listed : package.entries) entries.push_back({listed.name, listed.directory, {}});
+    for (const std::string& refusal : RefusalsOf(entries))
+        err << "mox-pack: warning: " << refusal << "; build would refuse it\n";
+}
+
 }  // namespace
 
-int ListCommand(const std::vector<std::string>& args, std::ostream& out) {
+int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) throw PackError("list takes one installer file");
     const std::string& path = args[0];
     std::vector<uint8_t> file = ReadHostFile(path, "installer");
@@ -36,6 +46,7 @@ int ListCommand(const std::vector<std::string>& args, std::ostream& out) {
         << "time     " << package->release.time << "\n"
         << "  #  kind           start       size  name\n";
     for (size_t i = 0; i < package->entries.size(); ++i) out << EntryLine(int(i + 1), package->entries[i]);
+    WarnOfRefusedNames(*package, err);
     int64_t expected = ArchiveOffset + package->archiveSize;
     bool matches = int64_t(file.size()) == expected;
     out << "length   " << file.size() << " bytes; " << ArchiveOffset << " + " << package->archiveSize << " = "

@@ -6,18 +6,28 @@
 namespace {
 
 constexpr char Usage[] =
-    "usage: mox-pack build --output FILE --name NAME --date DD-MM-YY --time HH:MM [--screen PICTURE] ENTRY...\n"
+    "usage: mox-pack build --output FILE --name NAME --date DD-MM-YY --time HH:MM\n"
+    "                      [--screen PICTURE [--rows N]] ENTRY...\n"
     "       mox-pack list FILE\n"
-    "       mox-pack preview (PICTURE|INSTALLER) --output PNG\n"
+    "       mox-pack extract FILE DIR\n"
+    "       mox-pack preview (PICTURE|INSTALLER) [--rows N] --output PNG\n"
     "       mox-pack (--help|--version)\n"
     "\n"
     "build    packs eight entries, in manifest order, into an installer:\n"
     "           NAME=SOURCE  a file entry, the bytes of the host file SOURCE\n"
     "           NAME/        a directory entry; the file entries after it go into it\n"
     "         a file entry whose NAME ends in \"_\" is stored word-encoded and installed\n"
-    "         with \"C\" in place of the \"_\"; --screen gives a 4,000-byte picture\n"
-    "list     shows an installer's release record and entries and checks its length\n"
-    "preview  renders a picture, or an installer's picture, as a PNG\n"
+    "         with \"C\" in place of the \"_\"; the output's mode follows the umask\n"
+    "         --screen  the picture: a 4,000-byte BIN, or ANSI art (.ANS, or SAUCE says\n"
+    "                   ANSi); the installer's lamps, labels, log markers, field and\n"
+    "                   free regions are stamped onto it\n"
+    "         --rows N  the first row of taller ANSI art to show (default 1)\n"
+    "list     shows an installer's release record and entries, checks its length and\n"
+    "         warns of entry names that build would refuse\n"
+    "extract  unpacks an installer's entries into the new or empty folder DIR as the\n"
+    "         installer lays them out, without running it\n"
+    "preview  renders a picture as the installer shows it, or an installer's picture,\n"
+    "         as a PNG\n"
     "\n"
     "-h, --help     shows this text\n"
     "-V, --version  shows the version\n"
@@ -43,7 +53,8 @@ int PackerMain(const std::vector<std::string>& args, const std::vector<uint8_t>&
     std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
         if (args[0] == "build") return BuildCommand(rest, stub, err);
-        if (args[0] == "list") return ListCommand(rest, out);
+        if (args[0] == "list") return ListCommand(rest, out, err);
+        if (args[0] == "extract") return ExtractCommand(rest, out);
         if (args[0] == "preview") return PreviewCommand(rest, err);
         throw PackError("unknown command \"" + args[0] + "\" (try mox-pack --help)");
     } catch (const PackError& error) {

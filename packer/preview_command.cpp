@@ -1,7 +1,6 @@
 #include <ansilove.h>
-#include <cstdlib>
-#include <unistd.h>
 
+#include "packer/ansi_art.h"
 #include "packer/arguments.h"
 #include "packer/commands.h"
 #include "packer/host_files.h"
@@ -11,20 +10,8 @@
 
 namespace {
 
-// libansilove reads its input from a file, so the picture goes through one.
-std::vector<uint8_t> RenderPicture(const std::vector<uint8_t>& picture) {
-    const char* folder = std::getenv("TMPDIR");
-    std::string temp = std::string(folder && *folder ? folder : "/tmp") + "/mox-preview.XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) throw PackError("cannot make a temporary file in " + temp.substr(0, temp.rfind('/')));
-    bool written = write(fd, picture.data(), picture.size()) == ssize_t(picture.size());
-    close(fd);
-    struct Cleanup {
-        std::string path;
-        ~Cleanup() { unlink(path.c_str()); }
-    } cleanup{temp};
-    if (!written) throw PackError("cannot write the temporary file " + temp);
-
+// A 4,000-byte picture file as libansilove renders it: 640x400, IBM VGA font.
+std::vector<uint8_t> RenderFile(const std::string& path) {
     ansilove_ctx context;
     ansilove_options options;
     if (ansilove_init(&context, &options) != 0) throw PackError("cannot start the renderer");
@@ -32,7 +19,8 @@ std::vector<uint8_t> RenderPicture(const std::vector<uint8_t>& picture) {
     options.font = ANSILOVE_FONT_CP437;
     options.bits = 8;
     std::vector<uint8_t> png;
-    if (ansilove_loadfile(&context, temp.data()) == 0 && ansilove_binary(&context, &options) == 0)
+    std::string name = path;
+    if (ansilove_loadfile(&context, name.data()) == 0 && ansilove_binary(&context, &options) == 0)
         png.assign(context.png.buffer, context.png.buffer + context.png.length);
     const char* message = png.empty() ? ansilove_error(&context) : nullptr;
     std::string reason = message ? message : "unknown failure";
@@ -41,28 +29,37 @@ std::vector<uint8_t> RenderPicture(const std::vector<uint8_t>& picture) {
     return png;
 }
 
+// libansilove reads its input from a file, so the picture goes through one.
+// Blinking cells are drawn as the text mode shows them while lit, on their
+// dark background: libansilove would give attributes 80h-8Fh a grey one.
+std::vector<uint8_t> RenderPicture(std::vector<uint8_t> picture) {
+    for (size_t i = 1; i < picture.size(); i += 2) picture[i] &= 0x7F;
+    std::vector<uint8_t> png;
+    WithTemporaryFile(picture, [&](const std::string& path) { png = RenderFile(path); });
+    return png;
+}
+
 }  // namespace
 
 int PreviewCommand(const std::vector<std::string>& args, std::ostream& err) {
-    Arguments arguments = ParseArguments(args, {"output"});
+    Arguments arguments = ParseArguments(args, {"output", "rows"});
     if (arguments.operands.size() != 1) throw PackError("preview takes one picture or installer file");
     auto output = arguments.options.find("output");
     if (output == arguments.options.end()) throw PackError("option --output is missing");
     const std::string& path = arguments.operands[0];
+    int firstRow = NumberOption(arguments, "rows", 1, MaxArtRows);
 
     std::vector<uint8_t> file = ReadHostFile(path, "input");
-    std::vector<uint8_t> picture = StripSauce(file);
-    if (picture.size() != PictureSize) {
+    std::vector<uint8_t> picture;
+    if (IsAnsiArt(path, file) || StripSauce(file).size() == PictureSize) {
+        picture = InstallerPicture(PictureFromFile(path, file, firstRow, path), err);
+    } else {
         auto package = ReadPackedPackage(file);
         if (!package) throw PackError(path + " is neither a 4000-byte picture nor a packed installer");
+        if (firstRow != 1) throw PackError("--rows picks rows of a picture; " + path + " is an installer");
         picture = package->picture;
     }
-    // A picture that the installer would refuse is still worth seeing.
-    try {
-        CheckPicture(picture, path);
-    } catch (const PackError& error) {
-        err << "mox-pack: warning: " << error.what() << "\n";
-    }
-    WriteFileReplacing(output->second, RenderPicture(picture), 0644);
+    CheckOutput(output->second, {{path, "input"}});
+    WriteFileReplacing(output->second, RenderPicture(picture), ModeFromUmask(0666));
     return 0;
 }

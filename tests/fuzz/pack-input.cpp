@@ -1,11 +1,14 @@
 // mox-pack's parsing of what a release maker gives it: entry arguments and
-// their names, and pictures with or without a SAUCE record. Bad input must
-// be refused with a message, never crash or slip through unchecked.
+// their names, and pictures (BIN or ANSI art, with or without a SAUCE
+// record). Bad input must be refused with a message, never crash or slip
+// through unchecked; every picture taken holds the reserved cells.
 #include <stdlib.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "art/reserved_cells.h"
 #include "packer/entries.h"
 #include "packer/pack_error.h"
 #include "packer/picture.h"
@@ -15,9 +18,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
         if (data[0] & 1) {
-            std::vector<uint8_t> picture(data + 1, data + size);
-            picture.resize(picture.size() < 4000 && (data[0] & 2) ? 4000 : picture.size());
-            CheckPicture(StripSauce(picture), "picture");
+            std::vector<uint8_t> file(data + 1, data + size);
+            file.resize(file.size() < 4000 && (data[0] & 2) ? 4000 : file.size());
+            std::ostringstream notes;
+            ArtPicture art = PictureFromFile(data[0] & 4 ? "art.ans" : "art.bin", file, 1 + (data[0] >> 4), "art");
+            std::vector<uint8_t> picture = InstallerPicture(art, notes);
+            if (picture.size() != PictureSize) abort();
+            for (int row = 1; row <= 25; ++row)
+                for (int column = 1; column <= 80; ++column) {
+                    uint8_t character, attribute;
+                    size_t at = size_t((row - 1) * 80 + column - 1) * 2;
+                    if (ReservedCellAt(column, row, character, attribute) &&
+                        (picture[at] != character || picture[at + 1] != attribute))
+                        abort();
+                }
         } else {
             // A name that is taken is one that DOS and the installer can make.
             std::string name = ParseEntry(text, 1).name;

@@ -50,7 +50,7 @@ void ExpectSampleRoundWith(const fs::path& tool, const fs::path& picture) {
     EXPECT_EQ(run.Last().event, "exit");
     std::string current;
     for (const SampleEntry& entry : SampleEntries) {
-        fs::path installed = drive / "DEST" / current / entry.name;
+        fs::path installed = drive / "DEST" / current / InstalledName(entry);
         if (entry.source.empty()) {
             EXPECT_TRUE(fs::is_directory(installed)) << installed;
             current = entry.name;

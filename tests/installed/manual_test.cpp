@@ -35,13 +35,23 @@ HelpText ReadHelp(const std::string& help) {
     std::istringstream lines(help);
     std::regex usage(R"((?:usage:|\s+) mox-pack (\S+)(.*))");
     std::smatch match;
-    for (std::string line; std::getline(lines, line);) {
-        if (!std::regex_match(line, match, usage)) continue;
+    // The usage block ends at the first empty line; a line of it that names no
+    // command goes on the usage of the command before it.
+    std::string command;
+    for (std::string line; std::getline(lines, line) && !line.empty();) {
+        if (!std::regex_match(line, match, usage)) {
+            if (!command.empty())
+                for (const std::string& option : OptionsIn(line)) read.commands[command].insert(option);
+            continue;
+        }
         std::string first = match[1], rest = match[2];
-        if (first[0] == '-' || first[0] == '(')
+        command.clear();
+        if (first[0] == '-' || first[0] == '(') {
             for (const std::string& option : OptionsIn(" " + first + rest)) read.general.insert(option);
-        else
+        } else {
             read.commands[first] = OptionsIn(rest);
+            command = first;
+        }
     }
     return read;
 }

@@ -10,19 +10,6 @@
 namespace packtest {
 namespace {
 
-std::vector<uint8_t> DefaultPicture() {
-    return std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + 4000);
-}
-
-// How the packer names a cell: "cell column,row".
-std::string CellName(int column, int row) { return "cell " + std::to_string(column) + "," + std::to_string(row); }
-
-void SetCell(std::vector<uint8_t>& picture, int column, int row, uint8_t character, uint8_t attribute) {
-    size_t at = size_t((row - 1) * ScreenColumns + column - 1) * 2;
-    picture[at] = character;
-    picture[at + 1] = attribute;
-}
-
 class BadInputTest;
 using Spoil = std::function<void(BadInputTest&, std::vector<std::string>& args)>;
 
@@ -61,13 +48,14 @@ Spoil Screen(std::function<std::vector<uint8_t>()> picture) {
     return
         [=](BadInputTest& t, std::vector<std::string>& args) { t.AddOption(args, "--screen", t.Picture(picture())); };
 }
-// The default picture with one cell changed.
-Spoil PictureWithCell(int column, int row, uint8_t character, uint8_t attribute) {
-    return Screen([=] {
-        std::vector<uint8_t> picture = DefaultPicture();
-        SetCell(picture, column, row, character, attribute);
-        return picture;
-    });
+// ANSI art of the given rows as --screen, with --rows value when it is not empty.
+Spoil AnsiScreen(int rows, const std::string& firstRow) {
+    return [=](BadInputTest& t, std::vector<std::string>& args) {
+        std::string art;
+        for (int i = 1; i <= rows; ++i) art += "row " + std::to_string(i) + "\r\n";
+        t.AddOption(args, "--screen", t.File("art.ans", std::vector<uint8_t>(art.begin(), art.end())));
+        if (!firstRow.empty()) t.AddOption(args, "--rows", firstRow);
+    };
 }
 // Entry 1 replaced by a sparse file of the given size, named name.
 Spoil Sparse(const std::string& name, uintmax_t size) {
@@ -128,23 +116,76 @@ std::vector<BadInput> Rows() {
         {"TimeShortHour", Option("--time", "1:56"), "the time \"1:56\" is not HH:MM"},
         {"TimeWithDash", Option("--time", "10-56"), "is not HH:MM"},
         {"TimeLetter", Option("--time", "10:5x"), "is not HH:MM"},
+        // Fields that mean what they say.
+        {"DateNoMonth", Option("--date", "99-99-99"), "the date \"99-99-99\" has no month 99"},
+        {"DateMonthZero", Option("--date", "01-00-26"), "has no month 00"},
+        {"Date31April", Option("--date", "31-04-26"),
+         "the date \"31-04-26\" is no calendar date: month 04 of year 26 has 30 days"},
+        {"Date29FebruaryOutsideALeapYear", Option("--date", "29-02-26"), "month 02 of year 26 has 28 days"},
+        {"Date30FebruaryInALeapYear", Option("--date", "30-02-24"), "month 02 of year 24 has 29 days"},
+        {"DateDayZero", Option("--date", "00-01-26"), "month 01 of year 26 has 31 days"},
+        {"Time2561", Option("--time", "25:61"), "the time \"25:61\" is not between 00:00 and 23:59"},
+        {"Time2400", Option("--time", "24:00"), "is not between 00:00 and 23:59"},
+        {"Time1260", Option("--time", "12:60"), "is not between 00:00 and 23:59"},
+        {"ReleaseNameBell", Option("--name", "OR\aBIT"), "the release name \"OR\aBIT\" holds control code 7"},
+        {"ReleaseNameEscape", Option("--name", "\x1b[2J"), "holds control code 27"},
+        // U+263A is code page 437's glyph for code 1, which the console acts on.
+        {"ReleaseNameSmiley", Option("--name", "\xE2\x98\xBA"), "holds control code 1"},
+        // Packages that cannot lose entries.
+        {"SameNameTwice", Entry(2, "README.TXT=/dev/null"),
+         "entry 2 \"README.TXT\" and entry 1 \"README.TXT\" are the same name README.TXT in one folder; the "
+         "installer would keep only one"},
+        {"SameNameInAnotherCase", FileEntryNamed(2, "readme.txt"),
+         "entry 2 \"readme.txt\" and entry 1 \"README.TXT\" are the same name readme.txt in one folder"},
+        {"WordEncodedOntoAnEarlierFile",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 1) = "A.DOC=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 2) = "A.DO_=" + t.File("b", {2});
+         },
+         "entry 2 \"A.DO_\" (installed as A.DOC) and entry 1 \"A.DOC\" are the same name A.DOC in one folder"},
+        {"FileOntoAnEarlierWordEncoded",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 1) = "A.DO_=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 3) = "a.doc=" + t.File("b", {2});
+         },
+         "entry 3 \"a.doc\" and entry 1 \"A.DO_\" (installed as A.DOC) are the same name a.doc in one folder"},
+        {"SameNameInTheDirectory", FileEntryNamed(6, "notes.txt"),
+         "entry 6 \"notes.txt\" and entry 5 \"NOTES.TXT\" are the same name DOCS\\notes.txt in one folder"},
+        {"DirectoryTwice", Entry(3, "docs/"),
+         "entry 4 \"DOCS\" and entry 3 \"docs\" are the same name DOCS in one folder; give each directory once"},
+        {"TempArchiveInTheTopFolder", FileEntryNamed(2, "TEMPINST.MOX"),
+         "entry 2 \"TEMPINST.MOX\": the installer's temporary archive TEMPINST.MOX lies in the folder it starts "
+         "from"},
+        {"TempArchiveInAnotherCase", FileEntryNamed(3, "TempInst.Mox"), "entry 3 \"TempInst.Mox\": the installer's"},
+        {"TempArchiveAsADirectory", Entry(4, "TEMPINST.MOX/"), "entry 4 \"TEMPINST.MOX\": the installer's"},
+        {"DecodeTempBeforeAWordEncodedEntry",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 1) = "TEMPUNP.TMP=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 3) = "SETUP.CF_=" + t.File("b", {2});
+         },
+         "entry 1 \"TEMPUNP.TMP\": entry 3 \"SETUP.CF_\" (installed as SETUP.CFC) is decoded through a temporary "
+         "file TEMPUNP.TMP in the same folder, which would overwrite it"},
+        {"DecodeTempInTheDirectory",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 5) = "tempunp.tmp=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 7) = "CHANGES.TX_=" + t.File("b", {2});
+         },
+         "entry 5 \"tempunp.tmp\": entry 7 \"CHANGES.TX_\" (installed as CHANGES.TXC) is decoded"},
+        {"RowsZero", AnsiScreen(30, "0"), "option --rows \"0\" is not a number from 1 to 65536"},
+        {"RowsNotANumber", AnsiScreen(30, "2x"), "option --rows \"2x\" is not a number from 1 to 65536"},
+        {"RowsNegative", AnsiScreen(30, "-3"), "option --rows \"-3\" is not a number from 1 to 65536"},
+        {"RowsBeyondTheArt", AnsiScreen(30, "31"), "art.ans has 30 rows"},
+        {"RowsWithoutAPicture", [](BadInputTest& t, std::vector<std::string>& a) { t.AddOption(a, "--rows", "2"); },
+         "--rows picks rows of the --screen picture, and none is given"},
+        {"RowsOfABin",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             t.AddOption(a, "--screen",
+                         t.Picture(std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + 4000)));
+             t.AddOption(a, "--rows", "2");
+         },
+         "--rows picks rows of ANSI art; picture "},
         {"PictureTooShort", Screen([] { return std::vector<uint8_t>(3999, 0); }), "is 3999 bytes; a picture is 4000"},
         {"PictureTooLong", Screen([] { return std::vector<uint8_t>(4002, 0); }), "is 4002 bytes; a picture is 4000"},
-        {"PictureLampMissing", PictureWithCell(LampUserInputColumn, LampUserInputRow, 'x', 4),
-         CellName(LampUserInputColumn, LampUserInputRow) +
-             " holds character 120 'x' in attribute 4, should hold character " + std::to_string(GlyphSmallSquare) +
-             " in attribute 4"},
-        {"PictureLabelRecoloured", PictureWithCell(LampUnpackingColumn + LampLabelOffset, LampUnpackingRow, 'u', 7),
-         CellName(LampUnpackingColumn + LampLabelOffset, LampUnpackingRow) +
-             " holds character 117 'u' in attribute 7, should hold character 117 'u' in attribute 5"},
-        {"PictureMarkerMissing", PictureWithCell(LogMarkerColumn, LogLastRow, ' ', 4),
-         CellName(LogMarkerColumn, LogLastRow) +
-             " holds character 32 in attribute 4, should hold character 62 '>' in attribute 4"},
-        {"PictureFieldLineDrawnOn", PictureWithCell(ScreenColumns, FieldRow, 219, 15),
-         CellName(ScreenColumns, FieldRow) +
-             " holds character 219 in attribute 15, should hold character 32 in attribute 15"},
-        {"PictureBlinks", PictureWithCell(3, 2, 219, 0x81),
-         "cell 3,2 holds character 219 in attribute 129, should hold an attribute without blink"},
         {"PictureMissing",
          [](BadInputTest& t, std::vector<std::string>& a) { t.AddOption(a, "--screen", "/nonexistent.bin"); },
          "picture /nonexistent.bin: No such file"},
@@ -190,6 +231,47 @@ TEST_F(ValidInputTest, TheUnspoiledEntriesBuildWithoutAWord) {
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(fs::exists(dir / "OUT.EXE"));
+}
+
+struct GoodInput {
+    std::string name;
+    Spoil change;
+};
+
+class GoodInputTest : public BadInputTest {};
+
+// Inputs close to the refused ones that lose nothing and mean what they say.
+TEST_F(GoodInputTest, BuildWithoutAWord) {
+    const GoodInput rows[] = {
+        {"29 February in a leap year", Option("--date", "29-02-24")},
+        {"29 February in year 00", Option("--date", "29-02-00")},
+        {"the last day of a year", Option("--date", "31-12-99")},
+        {"midnight", Option("--time", "00:00")},
+        {"the last minute", Option("--time", "23:59")},
+        {"a name in code page 437", Option("--name", "\xC3\x89T\xC3\x89 \xC2\xBD 94")},
+        {"one name in two folders", FileEntryNamed(5, "README.TXT")},
+        {"the temporary archive's name below the top folder", FileEntryNamed(6, "TEMPINST.MOX")},
+        {"the decoding's temporary name after the word-encoded entry",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 1) = "SETUP.CF_=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 3) = "TEMPUNP.TMP=" + t.File("b", {2});
+         }},
+        {"the decoding's temporary name in another folder",
+         [](BadInputTest& t, std::vector<std::string>& a) {
+             BadInputTest::EntryArg(a, 1) = "TEMPUNP.TMP=" + t.File("a", {1});
+             BadInputTest::EntryArg(a, 6) = "LICENSE.TX_=" + t.File("b", {2});
+         }},
+    };
+    for (const GoodInput& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove(dir / "OUT.EXE");
+        std::vector<std::string> args = BuildArgs(ValidEntries());
+        row.change(*this, args);
+        PackRun run = Pack(args);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(fs::exists(dir / "OUT.EXE"));
+    }
 }
 
 }  // namespace

@@ -112,6 +112,18 @@ TEST_F(PreviewTest, RendersPictureFilesAndInstallers) {
     EXPECT_NE(pngs["installer"], pngs["default picture"]);
 }
 
+TEST_F(PreviewTest, LeavesNoTemporaryFile) {
+    fs::create_directory(dir / "tmp");
+    std::string picture = File("art.bin", DefaultPicture());
+    const char* old = std::getenv("TMPDIR");
+    std::string saved = old ? old : "";
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    PackRun run = Pack({"preview", picture, "--output", (dir / "art.png").string()});
+    old ? setenv("TMPDIR", saved.c_str(), 1) : unsetenv("TMPDIR");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+}
+
 TEST_F(PreviewTest, PicturesDifferInTheirPngs) {
     std::vector<uint8_t> other = DefaultPicture();
     for (size_t i = 0; i < 160; i += 2) other[i] = 219, other[i + 1] = 0x0E;
@@ -128,14 +140,32 @@ TEST_F(PreviewTest, RefusesWhatIsNeitherPictureNorInstaller) {
     EXPECT_FALSE(fs::exists(dir / "x.png"));
 }
 
-TEST_F(PreviewTest, WarnsAboutAPictureTheInstallerWouldRefuse) {
-    std::vector<uint8_t> blinking = DefaultPicture();
-    blinking[1] |= 0x80;
-    PackRun run = Pack({"preview", File("blink.bin", blinking), "--output", (dir / "x.png").string()});
+// Preview shows the picture as the installer will: the reserved cells
+// stamped, bright backgrounds dark as the blinking text mode shows them.
+TEST_F(PreviewTest, ShowsWhatTheInstallerWillShow) {
+    std::vector<uint8_t> art = DefaultPicture();
+    art[1] |= 0x80;                // cell 1,1: a bright background
+    art[(9 * 80 + 39) * 2] = 'x';  // the lamp at 40,10
+    std::vector<uint8_t> shown = DefaultPicture();
+    shown[1] |= 0x80;
+    PackRun run = Pack({"preview", File("art.bin", art), "--output", (dir / "art.png").string()});
     EXPECT_EQ(run.code, 0);
-    EXPECT_NE(run.err.find("warning: "), std::string::npos);
-    EXPECT_NE(run.err.find("cell 1,1"), std::string::npos);
-    EXPECT_TRUE(fs::exists(dir / "x.png"));
+    EXPECT_NE(run.err.find("replaced 1 cell of the picture\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("iCE colours; its 1 cell with a bright background"), std::string::npos) << run.err;
+    ASSERT_EQ(Pack({"preview", File("shown.bin", shown), "--output", (dir / "shown.png").string()}).code, 0);
+    std::vector<uint8_t> plain = DefaultPicture();
+    ASSERT_EQ(Pack({"preview", File("plain.bin", plain), "--output", (dir / "plain.png").string()}).code, 0);
+    EXPECT_EQ(ReadBytes(dir / "art.png"), ReadBytes(dir / "shown.png"));
+    // Blink shows the dark background, so the bright one changes nothing seen.
+    EXPECT_EQ(ReadBytes(dir / "art.png"), ReadBytes(dir / "plain.png"));
+
+    // Also where the dark background is black (attributes 80h-8Fh).
+    art = DefaultPicture(), plain = DefaultPicture();
+    art[0] = plain[0] = ' ';  // all background
+    art[1] = 0x8F, plain[1] = 0x0F;
+    ASSERT_EQ(Pack({"preview", File("b.bin", art), "--output", (dir / "b.png").string()}).code, 0);
+    ASSERT_EQ(Pack({"preview", File("c.bin", plain), "--output", (dir / "c.png").string()}).code, 0);
+    EXPECT_EQ(ReadBytes(dir / "b.png"), ReadBytes(dir / "c.png"));
 }
 
 }  // namespace

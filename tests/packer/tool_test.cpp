@@ -7,6 +7,7 @@
 #include "pack_fixture.h"
 #include "support/child.h"
 #include "support/print.h"
+#include "packer/word_encoding.h"
 
 namespace packtest {
 namespace {
@@ -33,6 +34,7 @@ TEST(SampleInstaller, HoldsTheSampleFilesBehindTheStub) {
     for (const SampleEntry& entry : SampleEntries) {
         if (entry.source.empty()) continue;
         std::vector<uint8_t> bytes = ReadBytes(Sample + "/" + entry.source);
+        if (IsWordEncodedName(entry.name)) bytes = EncodeWords(bytes);
         archive.insert(archive.end(), bytes.begin(), bytes.end());
     }
     ASSERT_EQ(installer.size(), ArchiveOffset + archive.size());
@@ -50,9 +52,12 @@ TEST(SampleInstaller, ListShowsReleaseAndEntries) {
         const SampleEntry& entry = SampleEntries[i];
         char line[160];
         int32_t size = entry.source.empty() ? 0 : int32_t(fs::file_size(Sample + "/" + entry.source));
-        std::snprintf(line, sizeof line, "%3d  %-9s %10d %10d  %s\n", i + 1,
-                      entry.source.empty() ? "directory" : "file", entry.source.empty() ? 0 : int(start), int(size),
-                      entry.name.c_str());
+        if (IsWordEncodedName(entry.name)) size *= 2;
+        std::snprintf(
+            line, sizeof line, "%3d  %-9s %10d %10d  %s%s\n", i + 1, entry.source.empty() ? "directory" : "file",
+            entry.source.empty() ? 0 : int(start), int(size), entry.name.c_str(),
+            IsWordEncodedName(entry.name) ? ("  (word-encoded, installed as " + DecodedName(entry.name) + ")").c_str()
+                                          : "");
         EXPECT_NE(run.out.find(line), std::string::npos) << line;
         start += size;
     }
@@ -60,6 +65,22 @@ TEST(SampleInstaller, ListShowsReleaseAndEntries) {
 }
 
 class ToolOutputTest : public ScratchTest {};
+
+// The sample shows every feature: its word-encoded entry comes out decoded
+// under its installed name.
+TEST_F(ToolOutputTest, ExtractOfTheSampleDecodesItsWordEncodedEntry) {
+    std::string out = (dir / "orbit").string();
+    ChildResult run = RunProgram({MOX_PACK, "extract", MOX_SAMPLE_INSTALLER, out});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("DOCS/CHANGES.DOC\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadBytes(dir / "orbit" / "DOCS" / "CHANGES.DOC"), ReadBytes(Sample + "/DOCS/CHANGES.TXT"));
+    EXPECT_FALSE(fs::exists(dir / "orbit" / "DOCS" / "CHANGES.DO_"));
+    for (const SampleEntry& entry : SampleEntries) {
+        if (entry.source.empty() || IsWordEncodedName(entry.name)) continue;
+        fs::path installed = dir / "orbit" / (entry.source.rfind("DOCS/", 0) == 0 ? "DOCS/" : "") / entry.name;
+        EXPECT_EQ(ReadBytes(installed), ReadBytes(Sample + "/" + entry.source)) << entry.name;
+    }
+}
 
 TEST_F(ToolOutputTest, PreviewOfTheSampleIs640By400) {
     std::string png = (dir / "sample.png").string();
