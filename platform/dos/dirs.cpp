@@ -7,7 +7,9 @@
 #include "platform/host.h"
 #include "platform/dos/resolve.h"
 
-void GetCurrentDir(Text& path) { Assign(path, Drives[CurrentDrive].current); }
+void GetDriveDir(int drive, Text& path) { Assign(path, Drives[drive].current); }
+
+void GetCurrentDir(Text& path) { GetDriveDir(CurrentDrive, path); }
 
 uint16_t ChangeDir(const Text& path) {
     HostPath target;

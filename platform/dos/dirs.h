@@ -8,6 +8,8 @@ constexpr uint8_t AttributeDirectory = 16;
 
 // The current directory of the current drive: letter, colon, backslash, path.
 void GetCurrentDir(Text& path);
+// The current directory of a drive (0 is A); a root may come empty.
+void GetDriveDir(int drive, Text& path);
 // A leading drive letter and colon also make that drive current.
 uint16_t ChangeDir(const Text& path);
 // Makes the last component of the path; the directories before it must exist.
