@@ -131,4 +131,16 @@ TEST_F(KeyLogRun, CtrlBreakRaisesInt1BhSetsTheBiosFlagAndLeavesAZeroKey) {
     EXPECT_EQ(ReadLog(drive / "KEYS.LOG"), expected);
 }
 
+TEST(DosBoxRun, RunsAProgramInItsStartFolderUnderAnyExtension) {
+    fs::path drive = MakeTempDir("dosdrive");
+    fs::create_directories(drive / "REL" / "DOCS");
+    fs::copy_file(DosTestProgram("DONEFLAG.COM"), drive / "REL" / "DOCS" / "MOX-INFO.EXE");
+    RunResult r = RunInDosBox({drive, "\\REL", "DOCS\\MOX-INFO.EXE", ""});
+    EXPECT_EQ(r.exitCode, 7);
+    EXPECT_EQ(ReadFile(drive / "REL" / "DOCS" / "MOX-INFO.RAN"), "ran\r\n");
+    ASSERT_EQ(r.snapshots.size(), 1u) << "no key was read";
+    EXPECT_EQ(r.Last().exitCode, 7);
+    fs::remove_all(drive);
+}
+
 }  // namespace
