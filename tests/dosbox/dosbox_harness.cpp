@@ -79,8 +79,10 @@ RunResult RunInDosBox(const DosRun& run) {
 
     // DOSBox hands no exit code to the host: the batch writes ERRORLEVEL, each
     // test true from its number on, so the last one that holds is the code.
+    // CLS sets the text mode afresh: an empty screen, the cursor at the top left,
+    // the text mode's cursor lines and colours, as the headless console starts.
     std::string batch = "@ECHO OFF\r\nC:\r\nCD " + (run.startDir.empty() ? std::string("\\") : run.startDir) +
-                        "\r\nD:\\KEYFEED.COM D:\\KEYS.BIN D:\\SNAPS D:\\ERR.TXT\r\n" + run.command +
+                        "\r\nD:\\KEYFEED.COM D:\\KEYS.BIN D:\\SNAPS D:\\ERR.TXT\r\nCLS\r\n" + run.command +
                         " > D:\\OUT.TXT\r\n";
     for (int level = 0; level < 256; ++level)
         batch += "IF ERRORLEVEL " + std::to_string(level) + " SET CODE=" + std::to_string(level) + "\r\n";

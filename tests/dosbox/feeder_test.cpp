@@ -81,6 +81,15 @@ TEST_F(KeyLogRun, ASnapshotAtEveryKeyReadAndOneAtTheEnd) {
     EXPECT_EQ(end.event, "exit");
     EXPECT_EQ(end.exitCode, 3);
     EXPECT_EQ(r.exitCode, 3);
+    // The program starts on an empty text screen with the cursor at the top left.
+    const Snapshot& first = r.snapshots[0];
+    EXPECT_EQ(first.cursorColumn, 1);
+    EXPECT_EQ(first.cursorRow, 1);
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) {
+            ASSERT_EQ(first.Char(column, row), ' ') << column << "," << row;
+            ASSERT_EQ(first.Attr(column, row), 7) << column << "," << row;
+        }
     // Each read sees the keys before it on the top row, the cursor on the last.
     const Snapshot& third = r.snapshots[2];
     EXPECT_EQ(third.Text(1, 1, 2), "ab");
