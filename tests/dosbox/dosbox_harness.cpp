@@ -77,36 +77,36 @@ RunResult RunInDosBox(const DosRun& run) {
     for (std::uint16_t word : KeyWords(run.keys)) keyFile += {char(word & 0xFF), char(word >> 8)};
     WriteFile(work / "KEYS.BIN", keyFile);
 
-    // DOSBox hands no exit code to the host: the batch writes ERRORLEVEL, each
-    // test true from its number on, so the last one that holds is the code.
     // CLS sets the text mode afresh: an empty screen, the cursor at the top left,
     // the text mode's cursor lines and colours, as the headless console starts.
+    // DOSBox hands no exit code to the host: the batch writes ERRORLEVEL, each
+    // test true from its number on, so the last one that holds is the code.
     std::string batch = "@ECHO OFF\r\nC:\r\nCD " + (run.startDir.empty() ? std::string("\\") : run.startDir) +
-                        "\r\nD:\\KEYFEED.COM D:\\KEYS.BIN D:\\SNAPS D:\\ERR.TXT\r\nCLS\r\n" + run.command +
-                        " > D:\\OUT.TXT\r\n";
+                        "\r\nD:\\KEYFEED.COM D:\\KEYS.BIN D:\\SNAPS D:\\ERR.TXT > D:\\FEED.TXT\r\n"
+                        "IF ERRORLEVEL 1 GOTO END\r\nCLS\r\n" +
+                        run.command + " > D:\\OUT.TXT\r\n";
     for (int level = 0; level < 256; ++level)
         batch += "IF ERRORLEVEL " + std::to_string(level) + " SET CODE=" + std::to_string(level) + "\r\n";
-    batch += "ECHO %CODE%> D:\\EXIT.TXT\r\nEXIT\r\n";
+    batch += "ECHO %CODE%> D:\\EXIT.TXT\r\n:END\r\nEXIT\r\n";
     WriteFile(work / "RUN.BAT", batch);
     WriteFile(work / "dosbox.conf", "[cpu]\ncycles=max\n[mixer]\nnosound=true\n[autoexec]\nmount c \"" +
                                         run.drive.string() + "\"\nmount d \"" + work.string() +
                                         "\"\nD:\\RUN.BAT\n");
 
     // No window and no sound, and a home of its own: DOSBox keeps files there.
-    std::string log;
+    std::string log, errors;
     int status = RunCommand({"/usr/bin/env", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "HOME=" + work.string(),
                              MOX_DOSBOX, "-conf", (work / "dosbox.conf").string()},
-                            &log, &log);
-    std::string exitText = ReadIfThere(work / "EXIT.TXT");
-    if (status != 0 || exitText.empty()) {
-        fs::remove_all(work);
-        throw std::runtime_error("DOSBox did not finish the run (status " + std::to_string(status) + "): " + log);
-    }
+                            &log, &errors);
+    std::string exitText = ReadIfThere(work / "EXIT.TXT"), feeder = ReadIfThere(work / "FEED.TXT");
     RunResult result;
-    result.exitCode = std::stoi(exitText);
     result.out = ReadIfThere(work / "OUT.TXT");
     result.err = ReadIfThere(work / "ERR.TXT");
     result.snapshots = ReadSnapshots(work / "SNAPS", "TXT", "BIN");
     fs::remove_all(work);
+    if (!feeder.empty()) throw std::runtime_error("the key feeder refused: " + feeder);
+    if (status != 0 || exitText.empty())
+        throw std::runtime_error("DOSBox did not finish the run (status " + std::to_string(status) + "): " + log + errors);
+    result.exitCode = std::stoi(exitText);
     return result;
 }

@@ -152,4 +152,18 @@ TEST(DosBoxRun, RunsAProgramInItsStartFolderUnderAnyExtension) {
     fs::remove_all(drive);
 }
 
+TEST_F(KeyLogRun, AKeyFileLargerThanTheFeederHoldsIsRefusedBeforeTheRun) {
+    try {
+        Run(std::string(4097, 'a'));
+        FAIL() << "the run went ahead";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_NE(std::string(refused.what()).find("more than 4096 keys"), std::string::npos) << refused.what();
+    }
+    EXPECT_FALSE(fs::exists(drive / "KEYS.LOG"));
+    Run(std::string(4095, 'a') + "{Esc}");
+    std::vector<LoggedKey> keys = ReadLog(drive / "KEYS.LOG");
+    ASSERT_EQ(keys.size(), 4096u) << "4,096 keys are taken";
+    EXPECT_EQ(keys.back().read, 0x011B);
+}
+
 }  // namespace

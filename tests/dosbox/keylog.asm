@@ -1,10 +1,11 @@
-; KEYLOG: reads keys through int 16h until Esc or "!" and writes what it got to
-; KEYS.LOG, for the key feeder's tests. Per key three words: what the key test
-; showed, what the read delivered, and the Ctrl-Breaks seen so far (int 1Bh
-; calls low, the BIOS break flag at 0040:0071 high). Keys alternate between
-; functions 01h/00h and 11h/10h. Each key's character goes to the top row in
-; attribute 1Eh with the cursor on it; "keylog" goes to standard output first. Esc ends with the number of keys
-; read as exit code, "!" through int 20h (exit code 0).
+; KEYLOG: reads keys through int 16h until Esc or "!", at most 4,096, and
+; writes what it got to KEYS.LOG, for the key feeder's tests. Per key three
+; words: what the key test showed, what the read delivered, and the Ctrl-Breaks
+; seen so far (int 1Bh calls low, the BIOS break flag at 0040:0071 high). Keys
+; alternate between functions 01h/00h and 11h/10h. Each key's character goes
+; to the top row in attribute 1Eh with the cursor on it; "keylog" goes to
+; standard output first. Esc ends with the number of keys read as exit code,
+; "!" through int 20h (exit code 0).
 ;
 ; Built with nasm as a .COM file.
 
@@ -84,7 +85,7 @@ nextKey:
         je      finish
         cmp     al, '!'
         je      finish
-        cmp     word [count], 200
+        cmp     word [count], 4096      ; as many as the feeder holds
         jb      nextKey
 
 finish:
