@@ -113,6 +113,18 @@ Snapshot ReadSnapshot(const fs::path& txt, const fs::path& bin) {
 
 }  // namespace
 
+std::vector<Snapshot> ReadSnapshots(const fs::path& folder, const std::string& txt, const std::string& bin) {
+    std::vector<Snapshot> shots;
+    for (int i = 1;; ++i) {
+        char base[16];
+        std::snprintf(base, sizeof base, "%04d.", i);
+        fs::path record = folder / (base + txt);
+        if (!fs::exists(record)) break;
+        shots.push_back(ReadSnapshot(record, folder / (base + bin)));
+    }
+    return shots;
+}
+
 int RunCommand(const std::vector<std::string>& argv, std::string* out, std::string* err) {
     fs::path dir = MakeTempDir("cmd");
     int code = Spawn(argv, BaseEnvironment(), {}, dir / "out", dir / "err");
@@ -148,13 +160,7 @@ RunResult RunInstaller(const InstallerRun& run) {
     result.exitCode = Spawn({run.installer.string()}, env, run.startDir, work / "out", work / "err", run.watch);
     result.out = ReadFile(work / "out");
     result.err = ReadFile(work / "err");
-    for (int i = 1;; ++i) {
-        char base[16];
-        std::snprintf(base, sizeof base, "%04d", i);
-        fs::path txt = shots / (std::string(base) + ".txt");
-        if (!fs::exists(txt)) break;
-        result.snapshots.push_back(ReadSnapshot(txt, shots / (std::string(base) + ".bin")));
-    }
+    result.snapshots = ReadSnapshots(shots);
     fs::remove_all(work);
     return result;
 }

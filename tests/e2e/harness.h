@@ -25,6 +25,11 @@ struct Snapshot {
     std::string Text(int column, int row, int length) const;
 };
 
+// The snapshots NNNN.txt and NNNN.bin in folder, from 0001 on; DOS writes the
+// names in upper case, so the suffixes may be given.
+std::vector<Snapshot> ReadSnapshots(const fs::path& folder, const std::string& txt = "txt",
+                                    const std::string& bin = "bin");
+
 struct RunResult {
     int exitCode = -1;
     std::string out, err;
