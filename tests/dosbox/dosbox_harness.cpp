@@ -48,13 +48,13 @@ std::vector<std::uint16_t> KeyWords(const std::string& script) {
         const char* before = at;
         int key = NextScriptKey(at);
         if (key == ScriptMalformed) throw std::invalid_argument("not a key: " + std::string(before));
+        // The BIOS hands over 0000h for Ctrl-Break alone, so a code 0 must have its scan code.
         if (zeroWaits) {
+            if (key <= 0 || key >= ScriptExtended)
+                throw std::invalid_argument("{0} without a scan code after it: " + script);
+            words.push_back(std::uint16_t(key << 8));
             zeroWaits = false;
-            if (key >= 0 && key < ScriptExtended) {
-                words.push_back(std::uint16_t(key << 8));
-                continue;
-            }
-            words.push_back(0);
+            continue;
         }
         if (key == ScriptEnd) break;
         if (key == ScriptBreak) words.push_back(BreakWord);

@@ -12,8 +12,9 @@ constexpr std::uint16_t BreakWord = 0xFFFF;
 
 // The key script as the words int 16h delivers (scan code high, character
 // low), as a US keyboard gives them. An extended key is 0 and its scan code;
-// {0} followed by a one-code key is that pair as one extended key. Throws on a
-// malformed script.
+// {0} followed by a key of one code from 1 on is that pair as one extended
+// key. Throws on a malformed script, and on a {0} without such a key after it,
+// which no keyboard types.
 std::vector<std::uint16_t> KeyWords(const std::string& script);
 
 struct DosRun {

@@ -29,12 +29,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ScriptCase{"{PgUp}{PgDn}{Ins}{Del}", {0x4900, 0x5100, 0x5200, 0x5300}},
                       ScriptCase{"{{", {0x1A7B}}, ScriptCase{"{200}{65}", {0x00C8, 0x0041}},
                       ScriptCase{"\xC3\xA9", {0x0082}},  // é, code page 437's 82h
-                      ScriptCase{"{0}{59}", {0x3B00}}, ScriptCase{"{0}", {0x0000}},
-                      ScriptCase{"{0}{Up}", {0x0000, 0x4800}},
+                      ScriptCase{"{0}{59}", {0x3B00}}, ScriptCase{"{0}H{0}{{", {0x4800, 0x7B00}},
                       ScriptCase{"{Break}a{Break}{Break}", {BreakWord, 0x1E61, BreakWord, BreakWord}}));
 
-TEST(KeyScriptWords, AMalformedScriptIsRefused) {
-    for (const char* script : {"{Nope}", "{256}", "{Enter", "\xFF"})
+TEST(KeyScriptWords, AMalformedOrUntypableScriptIsRefused) {
+    for (const char* script : {"{Nope}", "{256}", "{Enter", "\xFF", "{0}", "{0}{Up}", "{0}{0}", "{0}{Break}a"})
         EXPECT_THROW(KeyWords(script), std::invalid_argument) << script;
 }
 

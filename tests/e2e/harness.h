@@ -47,9 +47,10 @@ std::string PatternBytes(std::size_t size, unsigned seed);
 // Runs a command (argv[0] a path), returning its exit code; output in out/err.
 int RunCommand(const std::vector<std::string>& argv, std::string* out = nullptr, std::string* err = nullptr);
 
-// Packs entries (mox-pack build's ENTRY arguments) into output.
+// Packs entries (mox-pack build's ENTRY arguments) into output; target is
+// mox-pack's --target, empty for its default.
 void Pack(const fs::path& output, const std::vector<std::string>& entries, const std::string& name = "TESTREL",
-          const std::string& screen = "");
+          const std::string& screen = "", const std::string& target = "");
 
 struct InstallerRun {
     fs::path installer;

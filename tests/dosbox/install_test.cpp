@@ -1,0 +1,257 @@
+// Whole runs of the real DOS build of the installer in DOSBox: the behaviours
+// of the headless console's end-to-end tables, and the same screens.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <regex>
+
+#include "dosbox_harness.h"
+
+namespace {
+
+// Where the DOS program ends and the archive begins.
+constexpr std::size_t DosArchiveOffset = 23520;
+
+// A C: drive with a start folder WORK and a release of the test's own in it,
+// its information program a DOS program that marks its run.
+struct DosMachine {
+    fs::path root = MakeTempDir("dosdrive");
+    fs::path work = root / "WORK";
+    fs::path sources = MakeTempDir("dossrc");
+    fs::path installer = work / "INSTALL.EXE";
+    std::map<std::string, std::string> files;  // entry name -> bytes
+
+    DosMachine() { fs::create_directories(work); }
+    ~DosMachine() {
+        fs::remove_all(root);
+        fs::remove_all(sources);
+    }
+
+    std::string FileEntry(const std::string& name, const std::string& bytes) {
+        fs::path source = sources / (name + ".src");
+        WriteFile(source, bytes);
+        files[name] = bytes;
+        return name + "=" + source.string();
+    }
+
+    // Files of 0, 4,096, 4,097 and 10,000 bytes, a word-encoded entry, DOCS.
+    std::vector<std::string> Release() {
+        std::string allBytes;
+        for (int i = 0; i < 3000; ++i) allBytes += char(i * 7 % 256);
+        return {FileEntry("EMPTY.DAT", ""),
+                FileEntry("BLOCK.DAT", PatternBytes(4096, 1)),
+                FileEntry("WORDS.DA_", allBytes),
+                "DOCS/",
+                FileEntry("BIG.DAT", PatternBytes(10000, 2)),
+                FileEntry("NEXT.DAT", PatternBytes(4097, 3)),
+                FileEntry("README.TXT", "read me\r\n"),
+                FileEntry("MOX-INFO.EXE", ReadFile(DosTestProgram("DONEFLAG.COM")))};
+    }
+    void PackRelease() { Pack(installer, Release(), "TESTREL", "", "dos"); }
+
+    RunResult Run(const std::string& keys) { return RunInDosBox({root, "\\WORK", "INSTALL.EXE", keys}); }
+    std::string Archive() const { return ReadFile(installer).substr(DosArchiveOffset); }
+
+    void ExpectReleaseIn(const fs::path& dest) const {
+        EXPECT_EQ(ReadFile(dest / "EMPTY.DAT"), "");
+        EXPECT_EQ(ReadFile(dest / "BLOCK.DAT"), files.at("BLOCK.DAT"));
+        EXPECT_EQ(ReadFile(dest / "WORDS.DAC"), files.at("WORDS.DA_"));
+        EXPECT_FALSE(fs::exists(dest / "WORDS.DA_"));
+        EXPECT_FALSE(fs::exists(dest / "TEMPUNP.TMP"));
+        EXPECT_TRUE(fs::is_directory(dest / "DOCS"));
+        EXPECT_EQ(ReadFile(dest / "DOCS" / "BIG.DAT"), files.at("BIG.DAT"));
+        EXPECT_EQ(ReadFile(dest / "DOCS" / "NEXT.DAT"), files.at("NEXT.DAT"));
+        EXPECT_EQ(ReadFile(dest / "DOCS" / "README.TXT"), files.at("README.TXT"));
+        EXPECT_EQ(ReadFile(dest / "DOCS" / "MOX-INFO.EXE"), files.at("MOX-INFO.EXE"));
+        EXPECT_TRUE(fs::exists(dest / "DOCS" / "MOX-INFO.RAN")) << "the information program did not run";
+    }
+};
+
+std::vector<std::string> Listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(entry.path(), dir));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+TEST(DosInstaller, EmptyKeyScriptLeavesAByteExactTempArchiveAndEndsAtTheFirstKeyRead) {
+    DosMachine m;
+    m.PackRelease();
+    RunResult r = m.Run("");
+    EXPECT_EQ(r.exitCode, 254);
+    EXPECT_NE(r.err.find("out of keys"), std::string::npos);
+    EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), m.Archive());
+}
+
+TEST(DosInstaller, EscAtTheFirstPromptErasesTheTempArchiveAndLeavesAClearedScreen) {
+    DosMachine m;
+    m.PackRelease();
+    auto before = Listing(m.root);
+    RunResult r = m.Run("{Esc}");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(Listing(m.root), before);
+    const Snapshot& end = r.Last();
+    EXPECT_EQ(end.event, "exit");
+    EXPECT_EQ(end.exitCode, 0);
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) {
+            ASSERT_EQ(end.Char(column, row), ' ');
+            ASSERT_EQ(end.Attr(column, row), 15);
+        }
+    EXPECT_EQ(end.cursorColumn, 1);
+    EXPECT_EQ(end.cursorRow, 1);
+    EXPECT_EQ(Lower(end.palette), StandardPalette());
+}
+
+TEST(DosInstaller, AnEmptyArchiveEndsAfterTheFirstMessage) {
+    DosMachine m;
+    Pack(m.installer,
+         {m.FileEntry("A", ""), m.FileEntry("B", ""), m.FileEntry("C", ""), "DOCS/", m.FileEntry("D", ""),
+          m.FileEntry("E", ""), m.FileEntry("F", ""), m.FileEntry("MOX-INFO.EXE", "")},
+         "TESTREL", "", "dos");
+    RunResult r = m.Run("");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "") << "no key may be asked for";
+    ASSERT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
+    EXPECT_EQ(fs::file_size(m.work / "TEMPINST.MOX"), 0u);
+    const Snapshot& end = r.Last();
+    EXPECT_EQ(end.Text(1, 2, 10), "separated ");
+    EXPECT_EQ(end.Attr(1, 2), 10);
+    EXPECT_EQ(end.Attr(2, 2), 2);
+    EXPECT_EQ(end.Text(1, 3, 4), "    ") << "the second message must not be shown";
+    EXPECT_EQ(end.cursorStart & 0x20, 0x20) << "the cursor stays hidden";
+}
+
+TEST(DosInstaller, AShortInstallerReportsReadPastEndOnStandardOutputAtAFixedLocation) {
+    DosMachine m;
+    m.PackRelease();
+    WriteFile(m.installer, ReadFile(m.installer).substr(0, DosArchiveOffset - 100));
+    RunResult first = m.Run("");
+    RunResult second = m.Run("");
+    EXPECT_TRUE(std::regex_search(first.out, std::regex("^Runtime error 100 at 0000:[0-9A-F]{4}\\.\r\n$")))
+        << first.out;
+    EXPECT_EQ(first.exitCode, 100);
+    EXPECT_EQ(first.out, second.out) << "the location must not change between runs";
+    EXPECT_EQ(fs::file_size(m.work / "TEMPINST.MOX"), 0u);
+}
+
+// An Enter or an extended key at the banner: either ends the final wait.
+TEST(DosInstaller, AFullRunWithATypedDestinationInstallsTheTreeAndRunsTheInformationProgram) {
+    for (const char* keys : {"c:\\dest{Enter}{Enter}{Enter}", "C:\\DEST{Enter}{F1}"}) {
+        DosMachine m;
+        m.PackRelease();
+        RunResult r = m.Run(keys);
+        ASSERT_EQ(r.exitCode, 0) << keys << r.out << r.err;
+        m.ExpectReleaseIn(m.root / "DEST");
+        EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX")) << keys;
+        const Snapshot& end = r.Last();
+        EXPECT_EQ(end.exitCode, 0) << "the installer's end, not the information program's";
+        EXPECT_EQ(end.Attr(1, 1), 140) << keys;
+        EXPECT_EQ(end.Attr(80, 25), 140) << keys;
+        EXPECT_EQ(end.cursorStart, 6) << keys;
+        EXPECT_EQ(end.cursorEnd, 7) << keys;
+        EXPECT_EQ(Lower(end.palette), StandardPalette()) << keys;
+    }
+}
+
+TEST(DosInstaller, ADestinationThatNamesAPlainFileBringsTheFieldBack) {
+    DosMachine m;
+    m.PackRelease();
+    WriteFile(m.root / "PLAIN", "x");
+    RunResult r = m.Run("C:\\PLAIN{Enter}{Esc}");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_GE(r.snapshots.size(), 2u);
+    EXPECT_EQ(r.snapshots[r.snapshots.size() - 2].Text(37, 8, 8), "C:\\PLAIN");
+    EXPECT_EQ(ReadFile(m.root / "PLAIN"), "x");
+    EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX"));
+}
+
+TEST(DosInstaller, CtrlBreakAtTheFieldEndsWith255AndTheBreakNotice) {
+    DosMachine m;
+    m.PackRelease();
+    RunResult r = m.Run("ab{Break}");
+    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
+    EXPECT_NE(r.out.find("^C"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX")) << "no clean-up runs";
+}
+
+TEST(DosInstaller, EscInOverwriteModeEndsWithABlockCursor) {
+    DosMachine m;
+    m.PackRelease();
+    RunResult r = m.Run("{Ins}{Esc}");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.Last().cursorStart, 0);
+    EXPECT_EQ(r.Last().cursorEnd, 7);
+}
+
+TEST(DosInstaller, AMissingParentOrAWildcardBringsTheFieldBackWithTheExpandedPath) {
+    DosMachine m;
+    m.PackRelease();
+    struct { const char* typed; const char* shown; } cases[] = {
+        {"new\\sub", "C:\\WORK\\NEW\\SUB"}, {"C:\\WOR*", "C:\\WOR*"}};
+    for (auto c : cases) {
+        RunResult r = m.Run(std::string(c.typed) + "{Enter}{Esc}");
+        EXPECT_EQ(r.exitCode, 0) << c.typed << r.out;
+        ASSERT_GE(r.snapshots.size(), 2u);
+        EXPECT_EQ(r.snapshots[r.snapshots.size() - 2].Text(37, 8, int(std::strlen(c.shown))), c.shown) << c.typed;
+        EXPECT_FALSE(fs::exists(m.work / "NEW")) << c.typed;
+    }
+}
+
+TEST(DosInstaller, APlainFileWhereADirectoryEntryGoesEndsWithTheReport) {
+    DosMachine m;
+    m.PackRelease();
+    fs::create_directories(m.root / "DEST");
+    WriteFile(m.root / "DEST" / "DOCS", "not a directory");
+    RunResult r = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("^Runtime error 003 at 0000:[0-9A-F]{4}\\.\r\n$"))) << r.out;
+    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
+}
+
+// The same installer, packed for each target, shows the same screens at every
+// key read, the first prompt and the final key among them, and at the end.
+// The attribute and the retraces are left out: the DOS build's are not seen
+// from outside the program.
+TEST(DosInstaller, ShowsTheLinuxBuildsScreensAtEveryKeyReadAndAtTheEnd) {
+    DosMachine dos;
+    auto release = dos.Release();
+    Pack(dos.installer, release, "TESTREL", "", "dos");
+    fs::path linuxRoot = MakeTempDir("drive");
+    fs::create_directories(linuxRoot / "WORK");
+    fs::path linuxInstaller = linuxRoot / "WORK" / "INSTALL.EXE";
+    Pack(linuxInstaller, release);
+    // Plain keys only: the Linux build reads an extended key's two codes one by one.
+    const std::string keys = "c:\\dest{Enter}{Enter}{Enter}";
+    RunResult onLinux = RunInstaller({linuxInstaller, linuxRoot / "WORK", keys, "", linuxRoot});
+    RunResult onDos = dos.Run(keys);
+    fs::remove_all(linuxRoot);
+
+    ASSERT_EQ(onDos.exitCode, 0) << onDos.out << onDos.err;
+    ASSERT_EQ(onDos.snapshots.size(), onLinux.snapshots.size());
+    ASSERT_EQ(onDos.snapshots.size(), 11u) << "a snapshot per key of c:\\dest and the three Enters, and the end";
+    for (std::size_t i = 0; i < onDos.snapshots.size(); ++i) {
+        const Snapshot &want = onLinux.snapshots[i], &got = onDos.snapshots[i];
+        EXPECT_EQ(got.event, want.event) << i;
+        for (int row = 1; row <= 25; ++row)
+            for (int column = 1; column <= 80; ++column) {
+                ASSERT_EQ(got.Char(column, row), want.Char(column, row)) << "snapshot " << i << " " << column << "," << row;
+                ASSERT_EQ(got.Attr(column, row), want.Attr(column, row)) << "snapshot " << i << " " << column << "," << row;
+            }
+        EXPECT_EQ(got.cursorColumn, want.cursorColumn) << i;
+        EXPECT_EQ(got.cursorRow, want.cursorRow) << i;
+        EXPECT_EQ(got.cursorStart, want.cursorStart) << i;
+        EXPECT_EQ(got.cursorEnd, want.cursorEnd) << i;
+        EXPECT_EQ(Lower(got.palette), Lower(want.palette)) << i;
+        EXPECT_EQ(got.exitCode, want.exitCode) << i;
+    }
+}
+
+}  // namespace
