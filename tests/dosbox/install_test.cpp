@@ -97,6 +97,7 @@ TEST(DosInstaller, EscAtTheFirstPromptErasesTheTempArchiveAndLeavesAClearedScree
     RunResult r = m.Run("{Esc}");
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(Listing(m.root), before);
+    ASSERT_FALSE(r.snapshots.empty());
     const Snapshot& end = r.Last();
     EXPECT_EQ(end.event, "exit");
     EXPECT_EQ(end.exitCode, 0);
@@ -121,6 +122,7 @@ TEST(DosInstaller, AnEmptyArchiveEndsAfterTheFirstMessage) {
     EXPECT_EQ(r.err, "") << "no key may be asked for";
     ASSERT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
     EXPECT_EQ(fs::file_size(m.work / "TEMPINST.MOX"), 0u);
+    ASSERT_FALSE(r.snapshots.empty());
     const Snapshot& end = r.Last();
     EXPECT_EQ(end.Text(1, 2, 10), "separated ");
     EXPECT_EQ(end.Attr(1, 2), 10);
@@ -129,17 +131,34 @@ TEST(DosInstaller, AnEmptyArchiveEndsAfterTheFirstMessage) {
     EXPECT_EQ(end.cursorStart & 0x20, 0x20) << "the cursor stays hidden";
 }
 
-TEST(DosInstaller, AShortInstallerReportsReadPastEndOnStandardOutputAtAFixedLocation) {
-    DosMachine m;
-    m.PackRelease();
-    WriteFile(m.installer, ReadFile(m.installer).substr(0, DosArchiveOffset - 100));
-    RunResult first = m.Run("");
-    RunResult second = m.Run("");
-    EXPECT_TRUE(std::regex_search(first.out, std::regex("^Runtime error 100 at 0000:[0-9A-F]{4}\\.\r\n$")))
-        << first.out;
-    EXPECT_EQ(first.exitCode, 100);
-    EXPECT_EQ(first.out, second.out) << "the location must not change between runs";
-    EXPECT_EQ(fs::file_size(m.work / "TEMPINST.MOX"), 0u);
+// Cut before the archive, the separation reads past the end; cut in the
+// archive, the extraction does. The report goes to standard output, at the same
+// location run after run.
+TEST(DosInstaller, ACutInstallerReportsReadPastEndOnStandardOutputAtAFixedLocation) {
+    struct Cut {
+        const char* where;
+        long keep;  // bytes kept; below 0: counted back from the end
+        const char* keys;
+    };
+    for (const Cut& cut : {Cut{"before the archive", long(DosArchiveOffset) - 100, ""},
+                           Cut{"in the archive", -50, "C:\\DEST{Enter}{Enter}{Enter}"}}) {
+        DosMachine m;
+        m.PackRelease();
+        std::string bytes = ReadFile(m.installer);
+        std::string kept = bytes.substr(0, std::size_t(cut.keep >= 0 ? cut.keep : long(bytes.size()) + cut.keep));
+        WriteFile(m.installer, kept);
+        RunResult first = m.Run(cut.keys);
+        RunResult second = m.Run(cut.keys);
+        EXPECT_TRUE(std::regex_search(first.out, std::regex("^Runtime error 100 at 0000:[0-9A-F]{4}\\.\r\n$")))
+            << cut.where << ": " << first.out;
+        EXPECT_EQ(first.exitCode, 100) << cut.where;
+        ASSERT_FALSE(first.snapshots.empty()) << cut.where;
+        EXPECT_EQ(first.Last().exitCode, 100) << cut.where;
+        EXPECT_EQ(first.out, second.out) << cut.where << ": the location must not change between runs";
+        ASSERT_TRUE(fs::exists(m.work / "TEMPINST.MOX")) << cut.where;
+        EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), kept.substr(std::min(kept.size(), DosArchiveOffset)))
+            << cut.where << ": the archive as far as it goes";
+    }
 }
 
 // An Enter or an extended key at the banner: either ends the final wait.
@@ -151,6 +170,7 @@ TEST(DosInstaller, AFullRunWithATypedDestinationInstallsTheTreeAndRunsTheInforma
         ASSERT_EQ(r.exitCode, 0) << keys << r.out << r.err;
         m.ExpectReleaseIn(m.root / "DEST");
         EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX")) << keys;
+        ASSERT_FALSE(r.snapshots.empty());
         const Snapshot& end = r.Last();
         EXPECT_EQ(end.exitCode, 0) << "the installer's end, not the information program's";
         EXPECT_EQ(end.Attr(1, 1), 140) << keys;
@@ -187,6 +207,7 @@ TEST(DosInstaller, EscInOverwriteModeEndsWithABlockCursor) {
     m.PackRelease();
     RunResult r = m.Run("{Ins}{Esc}");
     EXPECT_EQ(r.exitCode, 0);
+    ASSERT_FALSE(r.snapshots.empty());
     EXPECT_EQ(r.Last().cursorStart, 0);
     EXPECT_EQ(r.Last().cursorEnd, 7);
 }
