@@ -237,42 +237,78 @@ TEST(DosInstaller, APlainFileWhereADirectoryEntryGoesEndsWithTheReport) {
     EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
 }
 
+// What the DOS build's snapshot must share with the Linux build's: all but the
+// attribute and the retraces, which are not seen from outside a DOS program.
+void ExpectSameState(const Snapshot& got, const Snapshot& want, const std::string& which) {
+    EXPECT_EQ(got.event, want.event) << which;
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) {
+            ASSERT_EQ(got.Char(column, row), want.Char(column, row)) << which << " at " << column << "," << row;
+            ASSERT_EQ(got.Attr(column, row), want.Attr(column, row)) << which << " at " << column << "," << row;
+        }
+    EXPECT_EQ(got.cursorColumn, want.cursorColumn) << which;
+    EXPECT_EQ(got.cursorRow, want.cursorRow) << which;
+    EXPECT_EQ(got.cursorStart, want.cursorStart) << which;
+    EXPECT_EQ(got.cursorEnd, want.cursorEnd) << which;
+    EXPECT_EQ(Lower(got.palette), Lower(want.palette)) << which;
+    EXPECT_EQ(got.exitCode, want.exitCode) << which;
+}
+
+struct SameScreensCase {
+    const char* what;
+    const char* keys;
+    bool ownPicture;
+};
+
+void PrintTo(const SameScreensCase& c, std::ostream* out) { *out << c.what; }
+
+class SameScreens : public ::testing::TestWithParam<SameScreensCase> {};
+
 // The same installer, packed for each target, shows the same screens at every
 // key read, the first prompt and the final key among them, and at the end.
-// The attribute and the retraces are left out: the DOS build's are not seen
-// from outside the program.
-TEST(DosInstaller, ShowsTheLinuxBuildsScreensAtEveryKeyReadAndAtTheEnd) {
+TEST_P(SameScreens, AsTheLinuxBuildAtEveryKeyReadAndAtTheEnd) {
+    const SameScreensCase& c = GetParam();
     DosMachine dos;
+    std::string picture;
+    if (c.ownPicture) {
+        picture = (dos.sources / "PICTURE.BIN").string();
+        WriteFile(picture, TestPicture());
+    }
     auto release = dos.Release();
-    Pack(dos.installer, release, "TESTREL", "", "dos");
+    Pack(dos.installer, release, "TESTREL", picture, "dos");
     fs::path linuxRoot = MakeTempDir("drive");
     fs::create_directories(linuxRoot / "WORK");
     fs::path linuxInstaller = linuxRoot / "WORK" / "INSTALL.EXE";
-    Pack(linuxInstaller, release);
-    // Plain keys only: the Linux build reads an extended key's two codes one by one.
-    const std::string keys = "c:\\dest{Enter}{Enter}{Enter}";
-    RunResult onLinux = RunInstaller({linuxInstaller, linuxRoot / "WORK", keys, "", linuxRoot});
-    RunResult onDos = dos.Run(keys);
+    Pack(linuxInstaller, release, "TESTREL", picture);
+    RunResult onLinux = RunInstaller({linuxInstaller, linuxRoot / "WORK", c.keys, "", linuxRoot});
+    RunResult onDos = dos.Run(c.keys);
     fs::remove_all(linuxRoot);
-
     ASSERT_EQ(onDos.exitCode, 0) << onDos.out << onDos.err;
-    ASSERT_EQ(onDos.snapshots.size(), onLinux.snapshots.size());
-    ASSERT_EQ(onDos.snapshots.size(), 11u) << "a snapshot per key of c:\\dest and the three Enters, and the end";
+    ASSERT_EQ(onLinux.exitCode, 0) << onLinux.out << onLinux.err;
+    EXPECT_EQ(onDos.out, onLinux.out);
+
+    // The field takes an extended key's two codes in two reads, each with a
+    // snapshot of the same screen on the Linux build; the BIOS hands the key
+    // over in one. (The banner reads one code only: the cases end it with Enter.)
+    std::vector<std::uint16_t> words = KeyWords(c.keys);
+    ASSERT_EQ(onDos.snapshots.size(), words.size() + 1) << "a snapshot per key and one at the end";
+    std::size_t linuxShot = 0;
     for (std::size_t i = 0; i < onDos.snapshots.size(); ++i) {
-        const Snapshot &want = onLinux.snapshots[i], &got = onDos.snapshots[i];
-        EXPECT_EQ(got.event, want.event) << i;
-        for (int row = 1; row <= 25; ++row)
-            for (int column = 1; column <= 80; ++column) {
-                ASSERT_EQ(got.Char(column, row), want.Char(column, row)) << "snapshot " << i << " " << column << "," << row;
-                ASSERT_EQ(got.Attr(column, row), want.Attr(column, row)) << "snapshot " << i << " " << column << "," << row;
-            }
-        EXPECT_EQ(got.cursorColumn, want.cursorColumn) << i;
-        EXPECT_EQ(got.cursorRow, want.cursorRow) << i;
-        EXPECT_EQ(got.cursorStart, want.cursorStart) << i;
-        EXPECT_EQ(got.cursorEnd, want.cursorEnd) << i;
-        EXPECT_EQ(Lower(got.palette), Lower(want.palette)) << i;
-        EXPECT_EQ(got.exitCode, want.exitCode) << i;
+        int reads = i < words.size() && (words[i] & 0xFF) == 0 ? 2 : 1;
+        for (int read = 0; read < reads; ++read, ++linuxShot) {
+            ASSERT_LT(linuxShot, onLinux.snapshots.size());
+            ExpectSameState(onDos.snapshots[i], onLinux.snapshots[linuxShot], "snapshot " + std::to_string(i + 1));
+        }
     }
+    EXPECT_EQ(linuxShot, onLinux.snapshots.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SameScreens,
+    ::testing::Values(SameScreensCase{"a full install", "c:\\dest{Enter}{Enter}{Enter}", false},
+                      SameScreensCase{"a full install under a picture of the release maker's",
+                                      "c:\\dest{Enter}{Enter}{Enter}", true},
+                      SameScreensCase{"the field's editing keys, then Esc",
+                                      "abc{Left}{Left}{Del}{Home}{Ins}x{End}{Bksp}{Right}{Up}{Esc}", false}));
 
 }  // namespace
