@@ -249,3 +249,25 @@ TEST(DosReport, TheLocationNamesTheFailingCallAndStaysTheSame) {
 }
 
 }  // namespace
+
+// The sample release for DOS, installed with keys: the tree byte for byte,
+// and the DOS information program run from the destination, writing the
+// release notes to standard output and waiting for Enter.
+TEST(DosSample, InstallsByteForByteAndRunsItsInformationProgram) {
+    fs::path drive = MakeTempDir("dos-sample");
+    fs::copy_file(fs::path(MOX_BINARY_DIR) / "SAMPLE-INSTALL-DOS.EXE", drive / "INSTALL.EXE");
+    RunResult r = RunInDosBox({drive, "\\", "INSTALL.EXE", "C:\\ORBIT{Enter}{Enter}{Enter}{Enter}"});
+    fs::path sample = fs::path(MOX_SOURCE_DIR) / "sample";
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    for (const char* name : {"README.TXT", "ORBIT.DAT", "SETUP.CFG", "DOCS/NOTES.TXT", "DOCS/LICENSE.TXT",
+                             "DOCS/CHANGES.TXT"})
+        EXPECT_EQ(ReadFile(drive / "ORBIT" / name), ReadFile(sample / name)) << name;
+    EXPECT_EQ(ReadFile(drive / "ORBIT" / "DOCS" / "MOX-INFO.EXE"), ReadFile(MOX_DOS_INFO));
+    EXPECT_FALSE(fs::exists(drive / "TEMPINST.MOX"));
+    EXPECT_NE(r.out.find("The licence is in LICENSE.TXT and the history in CHANGES.TXT, in C:\\ORBIT\\DOCS\\.\r\n"),
+              std::string::npos)
+        << r.out;
+    std::string firstNotesLine = ReadFile(sample / "DOCS" / "NOTES.TXT").substr(0, 20);
+    EXPECT_EQ(r.out.substr(0, 20), firstNotesLine) << r.out;
+    fs::remove_all(drive);
+}
