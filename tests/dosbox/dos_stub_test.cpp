@@ -123,11 +123,14 @@ INSTANTIATE_TEST_SUITE_P(Releases, DosLayout,
                                          LayoutCase{"Large", {PatternBytes(200000, 9), "", "", "", "", "", "x"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DosLayout, ListReadsTheDosInstallerAgainstItsOwnArchiveOffset) {
+TEST(DosLayout, ListAndPreviewReadTheDosInstallerWithItsOwnArchiveOffset) {
     fs::path dir = MakeTempDir("dos-list");
     PackFor("dos", dir / "INSTALL.EXE", SmallRelease());
     std::string out;
     int code = RunCommand({MOX_PACK, "list", (dir / "INSTALL.EXE").string()}, &out);
+    int previewCode = RunCommand({MOX_PACK, "preview", (dir / "INSTALL.EXE").string(), "--output",
+                                  (dir / "PICTURE.PNG").string()});
+    std::string png = fs::exists(dir / "PICTURE.PNG") ? ReadFile(dir / "PICTURE.PNG") : "";
     std::string whole = ReadFile(dir / "INSTALL.EXE");
     WriteFile(dir / "INSTALL.EXE", whole.substr(0, whole.size() - 1));
     std::string cutOut;
@@ -137,6 +140,8 @@ TEST(DosLayout, ListReadsTheDosInstallerAgainstItsOwnArchiveOffset) {
     EXPECT_NE(out.find("release  DOSREL\n"), std::string::npos) << out;
     EXPECT_NE(out.find("; 23520 + 6671 = 30191: matches\n"), std::string::npos) << out;
     EXPECT_EQ(cutCode, 1) << cutOut;
+    EXPECT_EQ(previewCode, 0);
+    EXPECT_EQ(png.substr(0, 4), "\x89PNG");
     EXPECT_NE(cutOut.find("30190 bytes; 23520 + 6671 = 30191: does not match\n"), std::string::npos) << cutOut;
 }
 
