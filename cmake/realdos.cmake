@@ -46,6 +46,7 @@ add_custom_target(mox-dos-stub ALL DEPENDS ${DOS_STUB})
 # The sample release's information program for DOS, with the same tools.
 set(DOS_INFO ${CMAKE_BINARY_DIR}/stub/MOX-INFO-DOS.EXE)
 add_library(mox-dos-info-objects OBJECT ${CMAKE_SOURCE_DIR}/sample/dos-info/mox_info.cpp)
+target_include_directories(mox-dos-info-objects PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(mox-dos-info-objects PRIVATE ${DOS_COMPILE_OPTIONS})
 add_custom_command(
   OUTPUT ${DOS_INFO}

@@ -3,6 +3,8 @@
 // returns; otherwise it only prints them.
 #include <stdint.h>
 
+#include "platform/realdos/entry.h"
+
 namespace {
 
 uint16_t psp;
@@ -74,23 +76,7 @@ bool InputIsConsole() {
 
 }  // namespace
 
-// DOS enters with DS and ES at the program segment prefix; the code for
-// 32-bit registers needs all of ESP set and the zeroed data cleared.
-asm(".section .text.start,\"ax\",@progbits\n"
-    ".globl _start\n"
-    "_start:\n"
-    "  movw %es, %bx\n"
-    "  movw %cs, %ax\n"
-    "  movw %ax, %ds\n"
-    "  movw %ax, %es\n"
-    "  movw %ax, %ss\n"
-    "  movl $__stack_top, %esp\n"
-    "  cld\n"
-    "  movw $__bss_start, %di\n"
-    "  movw $__bss_end, %cx\n"
-    "  subw %di, %cx\n"
-    "  xorb %al, %al\n"
-    "  rep stosb\n"
+asm(DOS_PROGRAM_ENTRY
     "  movzwl %bx, %ebx\n"
     "  pushl %ebx\n"
     "  calll InfoMain\n"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <regex>
@@ -28,19 +29,45 @@ Contents SmallRelease() {
 
 Contents EmptyRelease() { return Contents(7, std::string()); }
 
+// A release whose information program is the DOS one of the sample, for runs that install.
+Contents InfoRelease() {
+    Contents contents = SmallRelease();
+    contents[6] = ReadFile(MOX_DOS_INFO);
+    return contents;
+}
+
+// The seven file entries' names; DOCS comes before the fourth.
+using Names = std::vector<std::string>;
+
+Names PlainNames() { return {"README.TXT", "ORBIT.DAT", "SETUP.CFG", "NOTES.TXT", "LICENSE.TXT", "CHANGES.TXT", "MOX-INFO.EXE"}; }
+
+// Two entries stored word-encoded, installed with "C" in place of the "_".
+Names WordNames() { return {"README.TXT", "ORBIT.DA_", "SETUP.CF_", "NOTES.TXT", "LICENSE.TXT", "CHANGES.TXT", "MOX-INFO.EXE"}; }
+
+// Every file and folder below root but INSTALL.EXE at its top: relative path,
+// then the contents ("/" for a folder).
+std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string name = fs::relative(entry.path(), root).string();
+        if (name == "INSTALL.EXE") continue;
+        tree[name] = entry.is_directory() ? "/" : ReadFile(entry.path());
+    }
+    return tree;
+}
+
 std::string Archive(const Contents& contents) { return std::accumulate(contents.begin(), contents.end(), std::string()); }
 
 // Packs the contents as a release for the target into installer.
-void PackFor(const std::string& target, const fs::path& installer, const Contents& contents) {
+void PackFor(const std::string& target, const fs::path& installer, const Contents& contents,
+             const Names& names = PlainNames()) {
     fs::path sources = MakeTempDir("dos-sources");
-    static const char* names[] = {"README.TXT", "ORBIT.DAT", "SETUP.CFG", "NOTES.TXT", "LICENSE.TXT", "CHANGES.TXT",
-                                  "MOX-INFO.EXE"};
     std::vector<std::string> argv = {MOX_PACK, "build", "--target", target, "--output", installer.string(),
                                      "--name", "DOSREL", "--date", "24-12-26", "--time", "13:45"};
     for (int i = 0; i < 7; ++i) {
         WriteFile(sources / names[i], contents[i]);
         if (i == 3) argv.push_back("DOCS/");
-        argv.push_back(std::string(names[i]) + "=" + (sources / names[i]).string());
+        argv.push_back(names[i] + "=" + (sources / names[i]).string());
     }
     std::string err;
     int code = RunCommand(argv, nullptr, &err);
@@ -163,6 +190,8 @@ struct RunCase {
     int exitCode;
     std::string outPattern;  // the whole of standard output
     bool tempArchiveStays;
+    Names names = PlainNames();
+    std::string installed = "";  // a file that the run must leave, as its path in the tree
 };
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
@@ -176,8 +205,8 @@ protected:
 
     // The package for both targets, spoilt alike; the DOS one in the drive.
     void Prepare(const fs::path& linuxInstaller) {
-        PackFor("dos", drive / "INSTALL.EXE", GetParam().contents);
-        PackFor("linux", linuxInstaller, GetParam().contents);
+        PackFor("dos", drive / "INSTALL.EXE", GetParam().contents, GetParam().names);
+        PackFor("linux", linuxInstaller, GetParam().contents, GetParam().names);
         for (const fs::path& installer : {drive / "INSTALL.EXE", linuxInstaller}) {
             std::string bytes = ReadFile(installer);
             std::size_t program = installer == linuxInstaller ? bytes.size() - Archive(GetParam().contents).size()
@@ -199,7 +228,10 @@ TEST_P(DosRun, EndsAsTheLinuxBuildEndsOnTheSamePackage) {
     RunResult dos = RunInDosBox({drive, "\\", "INSTALL.EXE", c.keys});
     RunResult host = RunInstaller({linuxDir / "INSTALL.EXE", linuxDir, c.keys, "", linuxDir});
     std::string tempArchive = fs::exists(drive / "TEMPINST.MOX") ? ReadFile(drive / "TEMPINST.MOX") : "(none)";
+    std::map<std::string, std::string> dosTree = Tree(drive), hostTree = Tree(linuxDir);
     fs::remove_all(linuxDir);
+    EXPECT_TRUE(dosTree == hostTree) << "the files both builds leave must be the same, byte for byte";
+    if (!c.installed.empty()) EXPECT_EQ(dosTree.count(c.installed), 1u) << c.installed;
 
     EXPECT_EQ(dos.exitCode, c.exitCode) << dos.out << dos.err;
     EXPECT_TRUE(std::regex_match(dos.out, std::regex(c.outPattern))) << dos.out;
@@ -230,6 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"AShortInstallerReportsReadPastEnd", SmallRelease(), Damage::ProgramCut, "", 100, Report100, true},
         RunCase{"AnArchiveCutShortReportsReadPastEndInTheExtraction", SmallRelease(), Damage::ArchiveCut,
                 "C:\\DEST{Enter}{Enter}", 100, Report100, true},
+        RunCase{"AFullInstallRunsTheInformationProgram", InfoRelease(), Damage::None,
+                "C:\\DEST{Enter}{Enter}{Enter}{Enter}", 0, "[\\s\\S]*The licence is in LICENSE.TXT[\\s\\S]*", false,
+                PlainNames(), "DEST/DOCS/MOX-INFO.EXE"},
+        RunCase{"WordEncodedEntriesAreDecoded", InfoRelease(), Damage::None, "c:\\games\\..\\dest\\{Enter}{Enter}{Enter}{Enter}",
+                0, "[\\s\\S]*The licence is in LICENSE.TXT[\\s\\S]*", false, WordNames(), "DEST/SETUP.CFC"},
+        RunCase{"ADestinationThatNamesAPlainFileBringsTheFieldBack", SmallRelease(), Damage::None,
+                "C:\\INSTALL.EXE{Enter}", 254, "", true},
         RunCase{"EscAtTheFieldErasesTheTemporaryCopy", SmallRelease(), Damage::None, "{Esc}", 0, "", false},
         RunCase{"CtrlBreakAtTheFieldEndsWith255", SmallRelease(), Damage::None, "a{Break}", 255, "\\^C\r\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
