@@ -42,3 +42,18 @@ add_custom_command(
   COMMAND_EXPAND_LISTS
   VERBATIM)
 add_custom_target(mox-dos-stub ALL DEPENDS ${DOS_STUB})
+
+# The sample release's information program for DOS, with the same tools.
+set(DOS_INFO ${CMAKE_BINARY_DIR}/stub/MOX-INFO-DOS.EXE)
+add_library(mox-dos-info-objects OBJECT ${CMAKE_SOURCE_DIR}/sample/dos-info/mox_info.cpp)
+target_include_directories(mox-dos-info-objects PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(mox-dos-info-objects PRIVATE ${DOS_COMPILE_OPTIONS})
+add_custom_command(
+  OUTPUT ${DOS_INFO}
+  COMMAND ld -m elf_i386 --no-warn-rwx-segments -T ${CMAKE_SOURCE_DIR}/sample/dos-info/info.ld --gc-sections -nostdlib
+          -o ${DOS_INFO}.elf $<TARGET_OBJECTS:mox-dos-info-objects>
+  COMMAND objcopy -O binary ${DOS_INFO}.elf ${DOS_INFO}
+  DEPENDS mox-dos-info-objects $<TARGET_OBJECTS:mox-dos-info-objects> ${CMAKE_SOURCE_DIR}/sample/dos-info/info.ld
+  COMMAND_EXPAND_LISTS
+  VERBATIM)
+add_custom_target(mox-dos-info ALL DEPENDS ${DOS_INFO})

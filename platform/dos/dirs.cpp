@@ -7,9 +7,9 @@
 #include "platform/host.h"
 #include "platform/dos/resolve.h"
 
-void GetDriveDir(int drive, Text& path) { Assign(path, Drives[drive].current); }
+const Text& DriveCurrentDir(int drive) { return Drives[drive].current; }
 
-void GetCurrentDir(Text& path) { GetDriveDir(CurrentDrive, path); }
+void GetCurrentDir(Text& path) { Assign(path, Drives[CurrentDrive].current); }
 
 uint16_t ChangeDir(const Text& path) {
     HostPath target;

@@ -19,8 +19,7 @@ int ExpandFull(const Text& path, char* full) {
     if (restLength && (rest[0] == '\\' || rest[0] == '/')) {
         start = 1;
     } else {
-        Text current;
-        GetDriveDir(drive, current);
+        const Text& current = DriveCurrentDir(drive);
         if (current.length > 3) {
             memcpy(full, current.chars, current.length);
             length = current.length;

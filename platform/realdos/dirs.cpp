@@ -22,17 +22,20 @@ bool DriveOnly(const Text& path) { return path.length == 2 && path.chars[1] == '
 
 }  // namespace
 
-void GetDriveDir(int drive, Text& path) {
+// DOS gives the path below the root, without the drive and the first backslash.
+const Text& DriveCurrentDir(int drive) {
+    static Text path;
     char below[64];
     Registers r = {0x4700, 0, 0, uint16_t(drive + 1), uint16_t(uintptr_t(below)), 0};
     path.length = 0;
-    if (CallDos(r)) return;
+    if (CallDos(r)) return path;
     Assign(path, "A:\\");
     path.chars[0] = char('A' + drive);
     for (const char* at = below; *at; ++at) Append(path, *at);
+    return path;
 }
 
-void GetCurrentDir(Text& path) { GetDriveDir(CurrentDrive, path); }
+void GetCurrentDir(Text& path) { Assign(path, DriveCurrentDir(CurrentDrive)); }
 
 // The directory is changed first, so that a failure leaves the drive as it was.
 uint16_t ChangeDir(const Text& path) {

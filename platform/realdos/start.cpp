@@ -6,29 +6,13 @@
 #include "platform/dos/drives.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
+#include "platform/realdos/entry.h"
 #include "platform/realdos/interrupts.h"
 #include "platform/realdos/vectors.h"
 
 extern "C" char __stack_top[];
 
-// DOS enters with DS and ES at the program segment prefix and SS:SP as the
-// header says. The code for 32-bit registers addresses the stack through all
-// of ESP, so its upper half is cleared; the zeroed data is cleared by hand.
-asm(".section .text.start,\"ax\",@progbits\n"
-    ".globl _start\n"
-    "_start:\n"
-    "  movw %es, %bx\n"
-    "  movw %cs, %ax\n"
-    "  movw %ax, %ds\n"
-    "  movw %ax, %es\n"
-    "  movw %ax, %ss\n"
-    "  movl $__stack_top, %esp\n"
-    "  cld\n"
-    "  movw $__bss_start, %di\n"
-    "  movw $__bss_end, %cx\n"
-    "  subw %di, %cx\n"
-    "  xorb %al, %al\n"
-    "  rep stosb\n"
+asm(DOS_PROGRAM_ENTRY
     "  movw %bx, PspSegment\n"
     "  calll main\n"
     "  pushl $0\n"
