@@ -2,84 +2,28 @@
 // of the headless console's end-to-end tables, and the same screens.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
-#include <map>
 #include <regex>
 
 #include "dosbox_harness.h"
+#include "e2e/release_drive.h"
+#include "package/package_block.h"
 
 namespace {
 
 // Where the DOS program ends and the archive begins.
-constexpr std::size_t DosArchiveOffset = 23520;
+constexpr std::size_t DosArchiveOffset = DosProgramSize;
 
-// A C: drive with a start folder WORK and a release of the test's own in it,
-// its information program a DOS program that marks its run.
-struct DosMachine {
-    fs::path root = MakeTempDir("dosdrive");
-    fs::path work = root / "WORK";
-    fs::path sources = MakeTempDir("dossrc");
-    fs::path installer = work / "INSTALL.EXE";
-    std::map<std::string, std::string> files;  // entry name -> bytes
-
-    DosMachine() { fs::create_directories(work); }
-    ~DosMachine() {
-        fs::remove_all(root);
-        fs::remove_all(sources);
-    }
-
-    std::string FileEntry(const std::string& name, const std::string& bytes) {
-        fs::path source = sources / (name + ".src");
-        WriteFile(source, bytes);
-        files[name] = bytes;
-        return name + "=" + source.string();
-    }
-
-    // Files of 0, 4,096, 4,097 and 10,000 bytes, a word-encoded entry, DOCS.
-    std::vector<std::string> Release() {
-        std::string allBytes;
-        for (int i = 0; i < 3000; ++i) allBytes += char(i * 7 % 256);
-        return {FileEntry("EMPTY.DAT", ""),
-                FileEntry("BLOCK.DAT", PatternBytes(4096, 1)),
-                FileEntry("WORDS.DA_", allBytes),
-                "DOCS/",
-                FileEntry("BIG.DAT", PatternBytes(10000, 2)),
-                FileEntry("NEXT.DAT", PatternBytes(4097, 3)),
-                FileEntry("README.TXT", "read me\r\n"),
-                FileEntry("MOX-INFO.EXE", ReadFile(DosTestProgram("DONEFLAG.COM")))};
-    }
+// The release with a DOS information program that marks its run, in DOSBox.
+struct DosMachine : ReleaseDrive {
+    std::vector<std::string> Release() { return ReleaseDrive::Release(ReadFile(DosTestProgram("DONEFLAG.COM"))); }
     void PackRelease() { Pack(installer, Release(), "TESTREL", "", "dos"); }
 
     RunResult Run(const std::string& keys) { return RunInDosBox({root, "\\WORK", "INSTALL.EXE", keys}); }
     std::string Archive() const { return ReadFile(installer).substr(DosArchiveOffset); }
 
-    void ExpectReleaseIn(const fs::path& dest) const {
-        EXPECT_EQ(ReadFile(dest / "EMPTY.DAT"), "");
-        EXPECT_EQ(ReadFile(dest / "BLOCK.DAT"), files.at("BLOCK.DAT"));
-        EXPECT_EQ(ReadFile(dest / "WORDS.DAC"), files.at("WORDS.DA_"));
-        EXPECT_FALSE(fs::exists(dest / "WORDS.DA_"));
-        EXPECT_FALSE(fs::exists(dest / "TEMPUNP.TMP"));
-        EXPECT_TRUE(fs::is_directory(dest / "DOCS"));
-        EXPECT_EQ(ReadFile(dest / "DOCS" / "BIG.DAT"), files.at("BIG.DAT"));
-        EXPECT_EQ(ReadFile(dest / "DOCS" / "NEXT.DAT"), files.at("NEXT.DAT"));
-        EXPECT_EQ(ReadFile(dest / "DOCS" / "README.TXT"), files.at("README.TXT"));
-        EXPECT_EQ(ReadFile(dest / "DOCS" / "MOX-INFO.EXE"), files.at("MOX-INFO.EXE"));
-        EXPECT_TRUE(fs::exists(dest / "DOCS" / "MOX-INFO.RAN")) << "the information program did not run";
-    }
+    void ExpectReleaseIn(const fs::path& dest) const { ReleaseDrive::ExpectReleaseIn(dest, "MOX-INFO.RAN"); }
 };
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(entry.path(), dir));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 TEST(DosInstaller, EmptyKeyScriptLeavesAByteExactTempArchiveAndEndsAtTheFirstKeyRead) {
     DosMachine m;
