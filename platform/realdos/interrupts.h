@@ -19,7 +19,7 @@ bool BiosKeyWaiting();
 uint16_t ProgramSegment();
 extern uint16_t PspSegment;
 
-// Byte and word access to memory outside the program's segment.
+// A byte of memory outside the program's segment.
 uint8_t FarByte(uint16_t segment, uint16_t offset);
 // Copies count bytes from the program's segment to segment:offset, or back.
 void FarCopyOut(uint16_t segment, uint16_t offset, const void* from, uint16_t count);

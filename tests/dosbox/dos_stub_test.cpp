@@ -192,6 +192,8 @@ struct RunCase {
     bool tempArchiveStays;
     Names names = PlainNames();
     std::string installed = "";  // a file that the run must leave, as its path in the tree
+    // Only the DOS build can run the DOS information program, which reads a key.
+    bool runsInformationProgram = false;
 };
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
@@ -244,14 +246,23 @@ TEST_P(DosRun, EndsAsTheLinuxBuildEndsOnTheSamePackage) {
     } else {
         EXPECT_EQ(tempArchive, "(none)");
     }
-    ASSERT_FALSE(dos.snapshots.empty());
+    // A snapshot at every key read and at the end, in both builds alike; only
+    // the DOS information program runs under DOS, and reads a key of its own
+    // before the end.
     ASSERT_FALSE(host.snapshots.empty());
-    Snapshot last = WithoutReportLocation(dos.Last()), hostLast = WithoutReportLocation(host.Last());
-    EXPECT_EQ(ScreenDifferences(last, hostLast), "") << "the last screen, cell for cell (DOS, Linux)";
-    EXPECT_EQ(last.cursorColumn, hostLast.cursorColumn);
-    EXPECT_EQ(last.cursorRow, hostLast.cursorRow);
-    EXPECT_EQ(last.cursorStart, hostLast.cursorStart);
-    EXPECT_EQ(last.cursorEnd, hostLast.cursorEnd);
+    ASSERT_EQ(dos.snapshots.size(), host.snapshots.size() + (c.runsInformationProgram ? 1 : 0));
+    for (std::size_t i = 0; i < host.snapshots.size(); ++i) {
+        std::size_t dosIndex = i + 1 == host.snapshots.size() ? dos.snapshots.size() - 1 : i;
+        SCOPED_TRACE("snapshot " + std::to_string(i + 1) + " (" + host.snapshots[i].event + ")");
+        Snapshot shot = WithoutReportLocation(dos.snapshots[dosIndex]), hostShot = WithoutReportLocation(host.snapshots[i]);
+        EXPECT_EQ(shot.event, hostShot.event);
+        EXPECT_EQ(ScreenDifferences(shot, hostShot), "") << "the screen, cell for cell (DOS, Linux)";
+        EXPECT_EQ(shot.cursorColumn, hostShot.cursorColumn);
+        EXPECT_EQ(shot.cursorRow, hostShot.cursorRow);
+        EXPECT_EQ(shot.cursorStart, hostShot.cursorStart);
+        EXPECT_EQ(shot.cursorEnd, hostShot.cursorEnd);
+        EXPECT_EQ(shot.palette, hostShot.palette);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -264,9 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "C:\\DEST{Enter}{Enter}", 100, Report100, true},
         RunCase{"AFullInstallRunsTheInformationProgram", InfoRelease(), Damage::None,
                 "C:\\DEST{Enter}{Enter}{Enter}{Enter}", 0, "[\\s\\S]*The licence is in LICENSE.TXT[\\s\\S]*", false,
-                PlainNames(), "DEST/DOCS/MOX-INFO.EXE"},
+                PlainNames(), "DEST/DOCS/MOX-INFO.EXE", true},
         RunCase{"WordEncodedEntriesAreDecoded", InfoRelease(), Damage::None, "c:\\games\\..\\dest\\{Enter}{Enter}{Enter}{Enter}",
-                0, "[\\s\\S]*The licence is in LICENSE.TXT[\\s\\S]*", false, WordNames(), "DEST/SETUP.CFC"},
+                0, "[\\s\\S]*The licence is in LICENSE.TXT[\\s\\S]*", false, WordNames(), "DEST/SETUP.CFC", true},
         RunCase{"ADestinationThatNamesAPlainFileBringsTheFieldBack", SmallRelease(), Damage::None,
                 "C:\\INSTALL.EXE{Enter}", 254, "", true},
         RunCase{"EscAtTheFieldErasesTheTemporaryCopy", SmallRelease(), Damage::None, "{Esc}", 0, "", false},
