@@ -1,5 +1,6 @@
 #include "dosbox_harness.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -102,7 +103,13 @@ RunResult RunInDosBox(const DosRun& run) {
     RunResult result;
     result.out = ReadIfThere(work / "OUT.TXT");
     result.err = ReadIfThere(work / "ERR.TXT");
-    result.snapshots = ReadSnapshots(work / "SNAPS", "TXT", "BIN");
+    // DOS makes its names upper case; the snapshots are named as the headless console names them.
+    for (auto& shot : fs::directory_iterator(work / "SNAPS")) {
+        std::string name = shot.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        fs::rename(shot.path(), work / "SNAPS" / name);
+    }
+    result.snapshots = ReadSnapshots(work / "SNAPS");
     fs::remove_all(work);
     if (!feeder.empty()) throw std::runtime_error("the key feeder refused: " + feeder);
     if (status != 0 || exitText.empty())

@@ -113,14 +113,14 @@ Snapshot ReadSnapshot(const fs::path& txt, const fs::path& bin) {
 
 }  // namespace
 
-std::vector<Snapshot> ReadSnapshots(const fs::path& folder, const std::string& txt, const std::string& bin) {
+std::vector<Snapshot> ReadSnapshots(const fs::path& folder) {
     std::vector<Snapshot> shots;
     for (int i = 1;; ++i) {
         char base[16];
-        std::snprintf(base, sizeof base, "%04d.", i);
-        fs::path record = folder / (base + txt);
-        if (!fs::exists(record)) break;
-        shots.push_back(ReadSnapshot(record, folder / (base + bin)));
+        std::snprintf(base, sizeof base, "%04d", i);
+        fs::path txt = folder / (std::string(base) + ".txt");
+        if (!fs::exists(txt)) break;
+        shots.push_back(ReadSnapshot(txt, folder / (std::string(base) + ".bin")));
     }
     return shots;
 }

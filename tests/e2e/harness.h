@@ -25,10 +25,8 @@ struct Snapshot {
     std::string Text(int column, int row, int length) const;
 };
 
-// The snapshots NNNN.txt and NNNN.bin in folder, from 0001 on; DOS writes the
-// names in upper case, so the suffixes may be given.
-std::vector<Snapshot> ReadSnapshots(const fs::path& folder, const std::string& txt = "txt",
-                                    const std::string& bin = "bin");
+// The snapshots NNNN.txt and NNNN.bin in folder, from 0001 on.
+std::vector<Snapshot> ReadSnapshots(const fs::path& folder);
 
 struct RunResult {
     int exitCode = -1;
