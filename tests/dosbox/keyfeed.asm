@@ -2,12 +2,13 @@
 ;
 ; KEYFILE holds the keys as int 16h hands them over, one little-endian word
 ; each (scan code high, character low), with FFFFh for Ctrl-Break. The feeder
-; serves them to int 16h functions 00h/01h and 10h/11h; the next program that
-; the shell runs gets them. At every key read, and when that program ends, it
-; writes a snapshot NNNN.BIN (screen memory) and NNNN.TXT (cursor, cursor
+; serves them to int 16h functions 00h/01h and 10h/11h, to whichever program
+; asks. At every key read, and when the program that the shell runs next ends,
+; it writes a snapshot NNNN.BIN (screen memory) and NNNN.TXT (cursor, cursor
 ; lines, attribute, palette, exit code) into SNAPDIR, numbered from 0001.
 ; When the keys are used up and a key is asked for, "out of keys" goes to
-; ERRFILE and the program ends with exit code 254.
+; ERRFILE (DOS's standard error is the screen) and the program ends with exit
+; code 254.
 ;
 ; Built with nasm as a .COM file.
 
@@ -30,8 +31,6 @@ snapCount       dw      0
 started         db      0       ; set at the first key service: breaks at the start are pressed then
 breakZero       db      0       ; a Ctrl-Break leaves 0000h in the buffer, as the BIOS does
 finished        db      0       ; the program has ended: no more exit snapshots
-
-; ---- int 16h -------------------------------------------------------------
 
 int16:
         cmp     ah, 00h
@@ -140,8 +139,7 @@ PressDueBreaks:
 .done:
         ret
 
-; ---- program end -----------------------------------------------------------
-
+; A program ends through int 20h, or int 21h function 00h or 4Ch.
 int20:
         push    ax
         xor     al, al
@@ -192,8 +190,6 @@ ProgramEnds:
         pop     ds
         popa
         ret
-
-; ---- snapshots ---------------------------------------------------------------
 
 ; SI the event's name, DI the exit code or FFFFh for none. DS = CS.
 Snapshot:
@@ -401,8 +397,8 @@ cannotSnapLength equ    $ - cannotSnap
 
 snapNameEnd     dw      0
 
-; ---- installation (kept too, being small: the buffers follow it) -----------
-
+; Installing reads the tail's three names and the key file and takes the
+; vectors; this code stays resident too, being small, as the buffers follow it.
 install:
         ; The command tail: three names.
         mov     si, 81h
