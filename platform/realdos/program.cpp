@@ -5,6 +5,7 @@
 
 #include "platform/realdos/interrupts.h"
 #include "platform/realdos/names.h"
+#include "platform/realdos/vectors.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ void RunProgram(const Text& path, const Text& commandLine) {
     uint16_t segment = ProgramSegment();
     static ExecBlock block;
     block = {0, {uint16_t(uintptr_t(tail)), segment}, {0x5C, PspSegment}, {0x6C, PspSegment}};
+    RestoreVectors();
     asm volatile("pushal\n\t"
                  "movl %%esp, %%cs:%[saved]\n\t"
                  "int $0x21\n\t"
@@ -61,4 +63,5 @@ void RunProgram(const Text& path, const Text& commandLine) {
                  : [saved] "=m"(savedStack)
                  : "a"(0x4B00), "d"(program), "b"(&block)
                  : "memory", "cc");
+    HookVectors();
 }

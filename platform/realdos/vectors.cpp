@@ -7,7 +7,9 @@ uint8_t CriticalError = 0xFF;
 
 namespace {
 
-uint16_t savedBreak[2];
+constexpr uint8_t hooked[3] = {0x1B, 0x23, 0x24};
+// The vectors as they were: offset and segment of each.
+uint16_t saved[3][2];
 
 }  // namespace
 
@@ -55,16 +57,18 @@ void SetVector(uint8_t number, uint16_t segment, uint16_t offset) {
 }  // namespace
 
 void HookVectors() {
-    uint16_t offset, segment;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %1\n\tpopw %%es"
-                 : "=b"(offset), "=r"(segment)
-                 : "a"(uint16_t(0x351B)));
-    savedBreak[0] = offset;
-    savedBreak[1] = segment;
-    uint16_t program = ProgramSegment();
-    SetVector(0x1B, program, uint16_t(uintptr_t(BreakHandler)));
-    SetVector(0x23, program, uint16_t(uintptr_t(ControlCHandler)));
-    SetVector(0x24, program, uint16_t(uintptr_t(CriticalHandler)));
+    void (*const handlers[3])() = {BreakHandler, ControlCHandler, CriticalHandler};
+    for (int i = 0; i < 3; ++i) {
+        uint16_t offset, segment;
+        asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %1\n\tpopw %%es"
+                     : "=b"(offset), "=r"(segment)
+                     : "a"(uint16_t(0x3500 | hooked[i])));
+        saved[i][0] = offset;
+        saved[i][1] = segment;
+        SetVector(hooked[i], ProgramSegment(), uint16_t(uintptr_t(handlers[i])));
+    }
 }
 
-void RestoreVectors() { SetVector(0x1B, savedBreak[1], savedBreak[0]); }
+void RestoreVectors() {
+    for (int i = 0; i < 3; ++i) SetVector(hooked[i], saved[i][1], saved[i][0]);
+}

@@ -4,7 +4,8 @@
 #include <stdint.h>
 
 void HookVectors();
-// Gives int 1Bh back: DOS restores 23h and 24h from the prefix itself.
+// Gives the three back, at the end and to a program that is run: its
+// Ctrl-Break and critical errors are its own business.
 void RestoreVectors();
 // The device error that the last critical error reported (0 write-protected,
 // 2 drive not ready, 0Ch general failure); 0FFh when none came.
