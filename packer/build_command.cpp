@@ -35,8 +35,23 @@ Release CheckRelease(const Arguments& arguments) {
     return release;
 }
 
-void CheckInstallerSize(int64_t archiveSize) {
-    int64_t total = ArchiveOffset + archiveSize;
+// The stub of the target that --target names, and where its archive starts.
+const std::vector<uint8_t>& TargetStub(const Arguments& arguments, const InstallerStubs& stubs, int32_t& archiveOffset) {
+    auto target = arguments.options.find("target");
+    std::string name = target == arguments.options.end() ? "linux" : target->second;
+    if (name == "linux") {
+        archiveOffset = ArchiveOffset;
+        return stubs.virtualMachine;
+    }
+    if (name == "dos") {
+        archiveOffset = DosProgramSize;
+        return stubs.dos;
+    }
+    throw PackError("the target \"" + name + "\" is neither linux nor dos");
+}
+
+void CheckInstallerSize(int32_t archiveOffset, int64_t archiveSize) {
+    int64_t total = archiveOffset + archiveSize;
     if (total > LargestInstaller)
         throw PackError("the installer would be " + std::to_string(total) +
                         " bytes; its sizes must fit 32-bit signed numbers (at most " +
@@ -49,9 +64,11 @@ int64_t StoredSize(const EntryArgument& entry, int64_t sourceSize) {
 
 }  // namespace
 
-int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t>& stub, std::ostream& err) {
-    Arguments arguments = ParseArguments(args, {"output", "name", "date", "time", "screen", "rows"});
+int BuildCommand(const std::vector<std::string>& args, const InstallerStubs& stubs, std::ostream& err) {
+    Arguments arguments = ParseArguments(args, {"output", "name", "date", "time", "screen", "rows", "target"});
     std::string output = Required(arguments, "output");
+    int32_t archiveOffset;
+    const std::vector<uint8_t>& stub = TargetStub(arguments, stubs, archiveOffset);
     Release release = CheckRelease(arguments);
 
     if (arguments.operands.size() != size_t(ManifestEntries))
@@ -74,13 +91,13 @@ int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t
         archiveSize += entry.storedSize;
         package.push_back(std::move(entry));
     }
-    CheckInstallerSize(archiveSize);
+    CheckInstallerSize(archiveOffset, archiveSize);
 
     auto blockOffset = FindPackageBlock(stub.data(), stub.size());
     if (!blockOffset) throw PackError("the installer stub holds no package block as built");
-    if (stub.size() > size_t(ArchiveOffset))
+    if (stub.size() > size_t(archiveOffset))
         throw PackError("the installer stub is " + std::to_string(stub.size()) + " bytes, more than " +
-                        std::to_string(ArchiveOffset));
+                        std::to_string(archiveOffset));
 
     std::vector<NamedInput> inputs;
     for (size_t i = 0; i < entries.size(); ++i)
@@ -105,7 +122,7 @@ int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t
                "the installer runs DOCS\\MOX-INFO.EXE at its end\n";
     std::vector<uint8_t> block = LayOutBlock(picture, release, package);
     WriteFileReplacing(output, ModeFromUmask(0777), [&](const std::function<void(const uint8_t*, size_t)>& write) {
-        WriteInstaller(write, stub, *blockOffset, block, package);
+        WriteInstaller(write, stub, archiveOffset, *blockOffset, block, package);
     });
     return 0;
 }

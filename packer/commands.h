@@ -6,14 +6,20 @@
 #include <string>
 #include <vector>
 
-// The whole command line without the program's name. stub is the installer
-// program that build puts in front of every package: a byte image that holds
-// the package block as built (PackageData) exactly once.
-int PackerMain(const std::vector<std::string>& args, const std::vector<uint8_t>& stub, std::ostream& out,
+// The installer programs that build puts in front of a package, one for each
+// target: byte images that hold the package block as built (PackageData)
+// exactly once.
+struct InstallerStubs {
+    std::vector<uint8_t> virtualMachine;  // the Linux program, the default target
+    std::vector<uint8_t> dos;             // the real-DOS MZ program, --target dos
+};
+
+// The whole command line without the program's name.
+int PackerMain(const std::vector<std::string>& args, const InstallerStubs& stubs, std::ostream& out,
                std::ostream& err);
 
-int BuildCommand(const std::vector<std::string>& args, const std::vector<uint8_t>& stub, std::ostream& err);
-// 0 when the file's length is ArchiveOffset plus the sum of the sizes, 1 when
+int BuildCommand(const std::vector<std::string>& args, const InstallerStubs& stubs, std::ostream& err);
+// 0 when the file's length is its target's archive offset plus the sum of the sizes, 1 when
 // not, 2 when the file is no packed installer.
 // Warns on err of entry names that build would refuse.
 int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -124,12 +124,13 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out) {
     struct stat status;
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw PackError("installer " + path + " is not a regular file");
-    std::vector<uint8_t> head(size_t(std::min<int64_t>(status.st_size, ArchiveOffset)));
+    // The longer of the two programs: the package block lies in the first bytes of either.
+    std::vector<uint8_t> head(size_t(std::min<int64_t>(status.st_size, std::max(ArchiveOffset, DosProgramSize))));
     if (pread(fd, head.data(), head.size(), 0) != ssize_t(head.size())) throw PackError("cannot read " + path);
     auto package = ReadPackedPackage(head);
     if (!package) throw PackError(path + " is not a packed installer");
     std::vector<EntryArgument> entries = CheckedEntries(*package, path);
-    int64_t archiveSize = int64_t(status.st_size) - ArchiveOffset;
+    int64_t archiveSize = int64_t(status.st_size) - package->archiveOffset;
     if (archiveSize < package->archiveSize)
         throw PackError(path + ": the archive holds " + std::to_string(std::max<int64_t>(archiveSize, 0)) +
                         " bytes, the entries " + std::to_string(package->archiveSize) +
@@ -139,7 +140,7 @@ int ExtractCommand(const std::vector<std::string>& args, std::ostream& out) {
     // The installer makes a directory entry from the destination and writes
     // each file entry into the folder of the last directory entry.
     std::string current = folder;
-    int64_t offset = ArchiveOffset;
+    int64_t offset = package->archiveOffset;
     for (size_t i = 0; i < entries.size(); ++i) {
         const ListedEntry& entry = package->entries[i];
         if (entry.directory) {

@@ -51,9 +51,10 @@ std::vector<uint8_t> LayOutBlock(const std::vector<uint8_t>& picture, const Rele
 }
 
 void WriteInstaller(const std::function<void(const uint8_t*, size_t)>& write, const std::vector<uint8_t>& stub,
-                    size_t blockOffset, const std::vector<uint8_t>& block, const std::vector<PackageEntry>& entries) {
+                    int32_t archiveOffset, size_t blockOffset, const std::vector<uint8_t>& block,
+                    const std::vector<PackageEntry>& entries) {
     std::vector<uint8_t> program(stub);
-    program.resize(ArchiveOffset, 0);
+    program.resize(size_t(archiveOffset), 0);
     std::memcpy(program.data() + blockOffset, block.data(), block.size());
     write(program.data(), program.size());
     std::vector<uint8_t> words;

@@ -25,9 +25,10 @@ std::vector<uint8_t> LayOutBlock(const std::vector<uint8_t>& picture, const Rele
                                  const std::vector<PackageEntry>& entries);
 
 // Writes the installer file through write: the stub with the block written
-// over its built one at blockOffset, zeros up to ArchiveOffset, then the file
+// over its built one at blockOffset, zeros up to archiveOffset, then the file
 // entries' contents, read from their sources a large block at a time (and
 // word-encoded where the name asks for it), so that a package of any size
 // passes through a fixed amount of memory.
 void WriteInstaller(const std::function<void(const uint8_t*, size_t)>& write, const std::vector<uint8_t>& stub,
-                    size_t blockOffset, const std::vector<uint8_t>& block, const std::vector<PackageEntry>& entries);
+                    int32_t archiveOffset, size_t blockOffset, const std::vector<uint8_t>& block,
+                    const std::vector<PackageEntry>& entries);

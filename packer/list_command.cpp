@@ -47,9 +47,9 @@ int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         << "  #  kind           start       size  name\n";
     for (size_t i = 0; i < package->entries.size(); ++i) out << EntryLine(int(i + 1), package->entries[i]);
     WarnOfRefusedNames(*package, err);
-    int64_t expected = ArchiveOffset + package->archiveSize;
+    int64_t expected = package->archiveOffset + package->archiveSize;
     bool matches = int64_t(file.size()) == expected;
-    out << "length   " << file.size() << " bytes; " << ArchiveOffset << " + " << package->archiveSize << " = "
+    out << "length   " << file.size() << " bytes; " << package->archiveOffset << " + " << package->archiveSize << " = "
         << expected << (matches ? ": matches\n" : ": does not match\n");
     return matches ? 0 : ExitLengthMismatch;
 }

@@ -64,14 +64,20 @@ std::optional<PackedPackage> PackageAt(const std::vector<uint8_t>& file, size_t 
 
 }  // namespace
 
+int32_t ArchiveOffsetOf(const std::vector<uint8_t>& file) {
+    return file.size() >= 2 && file[0] == 'M' && file[1] == 'Z' ? DosProgramSize : ArchiveOffset;
+}
+
 std::optional<PackedPackage> ReadPackedPackage(const std::vector<uint8_t>& file) {
-    size_t limit = std::min(file.size(), size_t(ArchiveOffset));
+    int32_t archiveOffset = ArchiveOffsetOf(file);
+    size_t limit = std::min(file.size(), size_t(archiveOffset));
     std::optional<PackedPackage> found;
     for (size_t offset = 0; offset + sizeof(PackageBlock) <= limit; ++offset) {
         auto package = PackageAt(file, offset);
         if (!package) continue;
         if (found) return std::nullopt;
         found = package;
+        found->archiveOffset = archiveOffset;
     }
     return found;
 }

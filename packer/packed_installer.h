@@ -19,10 +19,15 @@ struct PackedPackage {
     std::vector<uint8_t> picture;
     Release release;  // the name restored
     std::vector<ListedEntry> entries;
-    int64_t archiveSize;  // the sum of the sizes
+    int64_t archiveSize;    // the sum of the sizes
+    int32_t archiveOffset;  // where the archive starts: the real-DOS program is shorter
 };
 
-// The package in the first ArchiveOffset bytes of file, found by its shape:
+// Where the archive of an installer file starts: behind the 23,520 bytes of
+// the real-DOS program when the file is an MZ program, else ArchiveOffset.
+int32_t ArchiveOffsetOf(const std::vector<uint8_t>& file);
+
+// The package in the first archive offset bytes of file, found by its shape:
 // a release record as the packaging tool writes it, and eight entries laid
 // out back to back with non-empty names. Nothing when there is no such block
 // or more than one.

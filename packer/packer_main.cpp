@@ -7,7 +7,7 @@ namespace {
 
 constexpr char Usage[] =
     "usage: mox-pack build --output FILE --name NAME --date DD-MM-YY --time HH:MM\n"
-    "                      [--screen PICTURE [--rows N]] ENTRY...\n"
+    "                      [--screen PICTURE [--rows N]] [--target linux|dos] ENTRY...\n"
     "       mox-pack list FILE\n"
     "       mox-pack extract FILE DIR\n"
     "       mox-pack preview (PICTURE|INSTALLER) [--rows N] --output PNG\n"
@@ -22,6 +22,8 @@ constexpr char Usage[] =
     "                   ANSi); the installer's lamps, labels, log markers, field and\n"
     "                   free regions are stamped onto it\n"
     "         --rows N  the first row of taller ANSI art to show (default 1)\n"
+    "         --target  dos makes a real DOS program; linux (the default) the\n"
+    "                   installer on its virtual DOS machine\n"
     "list     shows an installer's release record and entries, checks its length and\n"
     "         warns of entry names that build would refuse\n"
     "extract  unpacks an installer's entries into the new or empty folder DIR as the\n"
@@ -36,7 +38,7 @@ constexpr char Usage[] =
 
 }  // namespace
 
-int PackerMain(const std::vector<std::string>& args, const std::vector<uint8_t>& stub, std::ostream& out,
+int PackerMain(const std::vector<std::string>& args, const InstallerStubs& stubs, std::ostream& out,
                std::ostream& err) {
     if (args.empty()) {
         err << Usage;
@@ -52,7 +54,7 @@ int PackerMain(const std::vector<std::string>& args, const std::vector<uint8_t>&
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
-        if (args[0] == "build") return BuildCommand(rest, stub, err);
+        if (args[0] == "build") return BuildCommand(rest, stubs, err);
         if (args[0] == "list") return ListCommand(rest, out, err);
         if (args[0] == "extract") return ExtractCommand(rest, out);
         if (args[0] == "preview") return PreviewCommand(rest, err);

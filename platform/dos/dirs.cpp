@@ -7,6 +7,8 @@
 #include "platform/host.h"
 #include "platform/dos/resolve.h"
 
+const Text& DriveCurrentDir(int drive) { return Drives[drive].current; }
+
 void GetCurrentDir(Text& path) { Assign(path, Drives[CurrentDrive].current); }
 
 DosError ChangeDir(const Text& path) {

@@ -11,6 +11,9 @@ constexpr uint8_t AttributeDirectory = 16;
 
 // The current directory of the current drive: letter, colon, backslash, path.
 void GetCurrentDir(Text& path);
+// The current directory of a drive (0 is A), as GetCurrentDir gives it; a
+// root may come empty.
+const Text& DriveCurrentDir(int drive);
 // A leading drive letter and colon also make that drive current.
 DosError ChangeDir(const Text& path);
 // Makes the last component of the path; the directories before it must exist.

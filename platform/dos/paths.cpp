@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 
 int ExpandFull(const Text& path, char* full) {
@@ -18,7 +19,7 @@ int ExpandFull(const Text& path, char* full) {
     if (restLength && (rest[0] == '\\' || rest[0] == '/')) {
         start = 1;
     } else {
-        const Text& current = Drives[drive].current;
+        const Text& current = DriveCurrentDir(drive);
         if (current.length > 3) {
             memcpy(full, current.chars, current.length);
             length = current.length;

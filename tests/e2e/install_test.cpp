@@ -12,43 +12,15 @@
 #include "package/package_block.h"
 #include "platform/pc/console.h"
 #include "screen/layout.h"
+#include "release_drive.h"
 
 namespace {
 
 constexpr char InfoProgram[] = "#!/bin/sh\necho ran >\"$0.ran\"\n";
 
-// A C: drive with a start folder WORK and a release of the test's own in it.
-struct Machine {
-    fs::path root = MakeTempDir("drive");
-    fs::path work = root / "WORK";
-    fs::path sources = MakeTempDir("src");
-    fs::path installer = work / "INSTALL.EXE";
-    std::map<std::string, std::string> files;  // entry name -> bytes
-
-    Machine() { fs::create_directories(work); }
-    ~Machine() {
-        fs::remove_all(root);
-        fs::remove_all(sources);
-    }
-
-    std::string FileEntry(const std::string& name, const std::string& bytes) {
-        fs::path source = sources / (name + ".src");
-        WriteFile(source, bytes);
-        files[name] = bytes;
-        return name + "=" + source.string();
-    }
-
-    // Files of 0, 4,096, 4,097 and 10,000 bytes, a word-encoded entry, DOCS.
-    void PackRelease(const std::string& screen = "") {
-        std::string allBytes;
-        for (int i = 0; i < 3000; ++i) allBytes += char(i * 7 % 256);
-        Pack(installer,
-             {FileEntry("EMPTY.DAT", ""), FileEntry("BLOCK.DAT", PatternBytes(4096, 1)),
-              FileEntry("WORDS.DA_", allBytes), "DOCS/", FileEntry("BIG.DAT", PatternBytes(10000, 2)),
-              FileEntry("NEXT.DAT", PatternBytes(4097, 3)), FileEntry("README.TXT", "read me\r\n"),
-              FileEntry("MOX-INFO.EXE", InfoProgram)},
-             "TESTREL", screen);
-    }
+// The release with an information program for the host, on the headless console.
+struct Machine : ReleaseDrive {
+    void PackRelease(const std::string& screen = "") { Pack(installer, Release(InfoProgram), "TESTREL", screen); }
 
     RunResult Run(const std::string& keys, const std::string& drives = "") {
         return RunInstaller({installer, work, keys, drives, root});
@@ -57,32 +29,8 @@ struct Machine {
     // The archive as the installer carries it.
     std::string Archive() const { return ReadFile(installer).substr(ArchiveOffset); }
 
-    void ExpectReleaseIn(const fs::path& dest) const {
-        EXPECT_EQ(ReadFile(dest / "EMPTY.DAT"), "");
-        EXPECT_EQ(ReadFile(dest / "BLOCK.DAT"), files.at("BLOCK.DAT"));
-        EXPECT_EQ(ReadFile(dest / "WORDS.DAC"), files.at("WORDS.DA_"));
-        EXPECT_FALSE(fs::exists(dest / "WORDS.DA_"));
-        EXPECT_FALSE(fs::exists(dest / "TEMPUNP.TMP"));
-        EXPECT_TRUE(fs::is_directory(dest / "DOCS"));
-        EXPECT_EQ(ReadFile(dest / "DOCS" / "BIG.DAT"), files.at("BIG.DAT"));
-        EXPECT_EQ(ReadFile(dest / "DOCS" / "NEXT.DAT"), files.at("NEXT.DAT"));
-        EXPECT_EQ(ReadFile(dest / "DOCS" / "README.TXT"), files.at("README.TXT"));
-        EXPECT_EQ(ReadFile(dest / "DOCS" / "MOX-INFO.EXE"), InfoProgram);
-        EXPECT_TRUE(fs::exists(dest / "DOCS" / "MOX-INFO.EXE.ran")) << "the information program did not run";
-    }
+    void ExpectReleaseIn(const fs::path& dest) const { ReleaseDrive::ExpectReleaseIn(dest, "MOX-INFO.EXE.ran"); }
 };
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (auto& entry : fs::recursive_directory_iterator(dir)) names.push_back(fs::relative(entry.path(), dir));
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Lower(std::string s) {
-    for (auto& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 TEST(Installer, EmptyKeyScriptLeavesAByteExactTempArchiveAndEndsAtTheFirstKeyRead) {
     Machine m;

@@ -34,6 +34,18 @@ inline std::vector<uint8_t> SyntheticStub() {
     return stub;
 }
 
+// A real-DOS stub of the same kind: an MZ header, program bytes, the block.
+constexpr size_t DosStubBlockOffset = 600;
+
+inline std::vector<uint8_t> SyntheticDosStub() {
+    std::vector<uint8_t> stub{'M', 'Z', 0xE0, 0x01, 0x2E, 0x00};
+    while (stub.size() < DosStubBlockOffset) stub.push_back(uint8_t(stub.size() * 13 + 5));
+    const auto* block = reinterpret_cast<const uint8_t*>(&PackageData);
+    stub.insert(stub.end(), block, block + sizeof PackageData);
+    for (int i = 0; i < 99; ++i) stub.push_back(uint8_t(0x5A ^ i));
+    return stub;
+}
+
 struct PackRun {
     int code;
     std::string out, err;
@@ -41,7 +53,7 @@ struct PackRun {
 
 inline PackRun Pack(const std::vector<std::string>& args, const std::vector<uint8_t>& stub = SyntheticStub()) {
     std::ostringstream out, err;
-    int code = PackerMain(args, stub, out, err);
+    int code = PackerMain(args, {stub, SyntheticDosStub()}, out, err);
     return {code, out.str(), err.str()};
 }
 

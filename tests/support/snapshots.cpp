@@ -43,3 +43,9 @@ Snapshot ParseSnapshot(const SnapshotFiles& files) {
     std::copy(files.bin.begin(), files.bin.end(), shot.screen.begin());
     return shot;
 }
+
+std::vector<Snapshot> ReadParsedSnapshots(const fs::path& dir) {
+    std::vector<Snapshot> shots;
+    for (const SnapshotFiles& files : ReadSnapshots(dir)) shots.push_back(ParseSnapshot(files));
+    return shots;
+}

@@ -32,3 +32,5 @@ struct Snapshot {
 
 // Throws on a line it does not know or a screen that is not 4,000 bytes.
 Snapshot ParseSnapshot(const SnapshotFiles& files);
+// Every snapshot of a folder, parsed, in order.
+std::vector<Snapshot> ReadParsedSnapshots(const fs::path& dir);

@@ -1,0 +1,33 @@
+// Runs DOS programs in headless DOSBox with the key feeder (keyfeed.asm), so
+// that a test gives the real DOS build what the headless console gives the
+// Linux build: a key script in the same syntax, snapshots in the same format,
+// the exit code and standard output.
+#pragma once
+#include <cstdint>
+
+#include "e2e/harness.h"
+
+// What int 16h hands over for a Ctrl-Break in the feeder's key file.
+constexpr std::uint16_t BreakWord = 0xFFFF;
+
+// The key script as the words int 16h delivers (scan code high, character
+// low), as a US keyboard gives them. An extended key is 0 and its scan code;
+// {0} followed by a key of one code from 1 on is that pair as one extended
+// key. Throws on a malformed script, and on a {0} without such a key after it,
+// which no keyboard types.
+std::vector<std::uint16_t> KeyWords(const std::string& script);
+
+struct DosRun {
+    fs::path drive;        // the host folder mounted as C:
+    std::string startDir;  // the DOS directory the program starts in, such as "\\WORK"
+    std::string command;   // the command line, such as "INSTALL.EXE"
+    std::string keys;      // the key script
+};
+
+// The exit code as the shell's ERRORLEVEL gives it after the run, standard
+// output redirected to a file, the feeder's complaints as err, the snapshots.
+// Throws when DOSBox does not get through the run.
+RunResult RunInDosBox(const DosRun& run);
+
+// A program of the tests' own, built next to the feeder: KEYLOG.COM and others.
+fs::path DosTestProgram(const std::string& name);

@@ -1,0 +1,258 @@
+// Whole runs of the real DOS build of the installer in DOSBox: the behaviours
+// of the headless console's end-to-end tables, and the same screens.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+
+#include "dosbox_harness.h"
+#include "e2e/release_drive.h"
+#include "package/package_block.h"
+
+namespace {
+
+// Where the DOS program ends and the archive begins.
+constexpr std::size_t DosArchiveOffset = DosProgramSize;
+
+// The release with a DOS information program that marks its run, in DOSBox.
+struct DosMachine : ReleaseDrive {
+    std::vector<std::string> Release() { return ReleaseDrive::Release(ReadFile(DosTestProgram("DONEFLAG.COM"))); }
+    void PackRelease() { Pack(installer, Release(), "TESTREL", "", "dos"); }
+
+    RunResult Run(const std::string& keys) { return RunInDosBox({root, "\\WORK", "INSTALL.EXE", keys}); }
+    std::string Archive() const { return ReadFile(installer).substr(DosArchiveOffset); }
+
+    void ExpectReleaseIn(const fs::path& dest) const { ReleaseDrive::ExpectReleaseIn(dest, "MOX-INFO.RAN"); }
+};
+
+TEST(DosInstaller, EmptyKeyScriptLeavesAByteExactTempArchiveAndEndsAtTheFirstKeyRead) {
+    DosMachine m;
+    m.PackRelease();
+    RunResult r = m.Run("");
+    EXPECT_EQ(r.exitCode, 254);
+    EXPECT_NE(r.err.find("out of keys"), std::string::npos);
+    EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), m.Archive());
+}
+
+TEST(DosInstaller, EscAtTheFirstPromptErasesTheTempArchiveAndLeavesAClearedScreen) {
+    DosMachine m;
+    m.PackRelease();
+    auto before = Listing(m.root);
+    RunResult r = m.Run("{Esc}");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(Listing(m.root), before);
+    ASSERT_FALSE(r.snapshots.empty());
+    const Snapshot& end = r.Last();
+    EXPECT_EQ(end.event, "exit");
+    EXPECT_EQ(end.exitCode, 0);
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) {
+            ASSERT_EQ(end.Char(column, row), ' ');
+            ASSERT_EQ(end.Attr(column, row), 15);
+        }
+    EXPECT_EQ(end.cursorColumn, 1);
+    EXPECT_EQ(end.cursorRow, 1);
+    EXPECT_EQ(Lower(end.palette), StandardPalette());
+}
+
+TEST(DosInstaller, AnEmptyArchiveEndsAfterTheFirstMessage) {
+    DosMachine m;
+    Pack(m.installer,
+         {m.FileEntry("A", ""), m.FileEntry("B", ""), m.FileEntry("C", ""), "DOCS/", m.FileEntry("D", ""),
+          m.FileEntry("E", ""), m.FileEntry("F", ""), m.FileEntry("MOX-INFO.EXE", "")},
+         "TESTREL", "", "dos");
+    RunResult r = m.Run("");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.err, "") << "no key may be asked for";
+    ASSERT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
+    EXPECT_EQ(fs::file_size(m.work / "TEMPINST.MOX"), 0u);
+    ASSERT_FALSE(r.snapshots.empty());
+    const Snapshot& end = r.Last();
+    EXPECT_EQ(end.Text(1, 2, 10), "separated ");
+    EXPECT_EQ(end.Attr(1, 2), 10);
+    EXPECT_EQ(end.Attr(2, 2), 2);
+    EXPECT_EQ(end.Text(1, 3, 4), "    ") << "the second message must not be shown";
+    EXPECT_EQ(end.cursorStart & 0x20, 0x20) << "the cursor stays hidden";
+}
+
+// Cut before the archive, the separation reads past the end; cut in the
+// archive, the extraction does. The report goes to standard output, at the same
+// location run after run.
+TEST(DosInstaller, ACutInstallerReportsReadPastEndOnStandardOutputAtAFixedLocation) {
+    struct Cut {
+        const char* where;
+        long keep;  // bytes kept; below 0: counted back from the end
+        const char* keys;
+    };
+    for (const Cut& cut : {Cut{"before the archive", long(DosArchiveOffset) - 100, ""},
+                           Cut{"in the archive", -50, "C:\\DEST{Enter}{Enter}{Enter}"}}) {
+        DosMachine m;
+        m.PackRelease();
+        std::string bytes = ReadFile(m.installer);
+        std::string kept = bytes.substr(0, std::size_t(cut.keep >= 0 ? cut.keep : long(bytes.size()) + cut.keep));
+        WriteFile(m.installer, kept);
+        RunResult first = m.Run(cut.keys);
+        RunResult second = m.Run(cut.keys);
+        EXPECT_TRUE(std::regex_search(first.out, std::regex("^Runtime error 100 at 0000:[0-9A-F]{4}\\.\r\n$")))
+            << cut.where << ": " << first.out;
+        EXPECT_EQ(first.exitCode, 100) << cut.where;
+        ASSERT_FALSE(first.snapshots.empty()) << cut.where;
+        EXPECT_EQ(first.Last().exitCode, 100) << cut.where;
+        EXPECT_EQ(first.out, second.out) << cut.where << ": the location must not change between runs";
+        ASSERT_TRUE(fs::exists(m.work / "TEMPINST.MOX")) << cut.where;
+        EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), kept.substr(std::min(kept.size(), DosArchiveOffset)))
+            << cut.where << ": the archive as far as it goes";
+    }
+}
+
+// An Enter or an extended key at the banner: either ends the final wait.
+TEST(DosInstaller, AFullRunWithATypedDestinationInstallsTheTreeAndRunsTheInformationProgram) {
+    for (const char* keys : {"c:\\dest{Enter}{Enter}{Enter}", "C:\\DEST{Enter}{F1}"}) {
+        DosMachine m;
+        m.PackRelease();
+        RunResult r = m.Run(keys);
+        ASSERT_EQ(r.exitCode, 0) << keys << r.out << r.err;
+        m.ExpectReleaseIn(m.root / "DEST");
+        EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX")) << keys;
+        ASSERT_FALSE(r.snapshots.empty());
+        const Snapshot& end = r.Last();
+        EXPECT_EQ(end.exitCode, 0) << "the installer's end, not the information program's";
+        EXPECT_EQ(end.Attr(1, 1), 140) << keys;
+        EXPECT_EQ(end.Attr(80, 25), 140) << keys;
+        EXPECT_EQ(end.cursorStart, 6) << keys;
+        EXPECT_EQ(end.cursorEnd, 7) << keys;
+        EXPECT_EQ(Lower(end.palette), StandardPalette()) << keys;
+    }
+}
+
+TEST(DosInstaller, ADestinationThatNamesAPlainFileBringsTheFieldBack) {
+    DosMachine m;
+    m.PackRelease();
+    WriteFile(m.root / "PLAIN", "x");
+    RunResult r = m.Run("C:\\PLAIN{Enter}{Esc}");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_GE(r.snapshots.size(), 2u);
+    EXPECT_EQ(r.snapshots[r.snapshots.size() - 2].Text(37, 8, 8), "C:\\PLAIN");
+    EXPECT_EQ(ReadFile(m.root / "PLAIN"), "x");
+    EXPECT_FALSE(fs::exists(m.work / "TEMPINST.MOX"));
+}
+
+TEST(DosInstaller, CtrlBreakAtTheFieldEndsWith255AndTheBreakNotice) {
+    DosMachine m;
+    m.PackRelease();
+    RunResult r = m.Run("ab{Break}");
+    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
+    EXPECT_NE(r.out.find("^C"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX")) << "no clean-up runs";
+}
+
+TEST(DosInstaller, EscInOverwriteModeEndsWithABlockCursor) {
+    DosMachine m;
+    m.PackRelease();
+    RunResult r = m.Run("{Ins}{Esc}");
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_FALSE(r.snapshots.empty());
+    EXPECT_EQ(r.Last().cursorStart, 0);
+    EXPECT_EQ(r.Last().cursorEnd, 7);
+}
+
+TEST(DosInstaller, AMissingParentOrAWildcardBringsTheFieldBackWithTheExpandedPath) {
+    DosMachine m;
+    m.PackRelease();
+    struct { const char* typed; const char* shown; } cases[] = {
+        {"new\\sub", "C:\\WORK\\NEW\\SUB"}, {"C:\\WOR*", "C:\\WOR*"}};
+    for (auto c : cases) {
+        RunResult r = m.Run(std::string(c.typed) + "{Enter}{Esc}");
+        EXPECT_EQ(r.exitCode, 0) << c.typed << r.out;
+        ASSERT_GE(r.snapshots.size(), 2u);
+        EXPECT_EQ(r.snapshots[r.snapshots.size() - 2].Text(37, 8, int(std::strlen(c.shown))), c.shown) << c.typed;
+        EXPECT_FALSE(fs::exists(m.work / "NEW")) << c.typed;
+    }
+}
+
+TEST(DosInstaller, APlainFileWhereADirectoryEntryGoesEndsWithTheReport) {
+    DosMachine m;
+    m.PackRelease();
+    fs::create_directories(m.root / "DEST");
+    WriteFile(m.root / "DEST" / "DOCS", "not a directory");
+    RunResult r = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("^Runtime error 003 at 0000:[0-9A-F]{4}\\.\r\n$"))) << r.out;
+    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
+}
+
+// What the DOS build's snapshot must share with the Linux build's: all but the
+// attribute and the retraces, which are not seen from outside a DOS program.
+void ExpectSameState(const Snapshot& got, const Snapshot& want, const std::string& which) {
+    EXPECT_EQ(got.event, want.event) << which;
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column) {
+            ASSERT_EQ(got.Char(column, row), want.Char(column, row)) << which << " at " << column << "," << row;
+            ASSERT_EQ(got.Attr(column, row), want.Attr(column, row)) << which << " at " << column << "," << row;
+        }
+    EXPECT_EQ(got.cursorColumn, want.cursorColumn) << which;
+    EXPECT_EQ(got.cursorRow, want.cursorRow) << which;
+    EXPECT_EQ(got.cursorStart, want.cursorStart) << which;
+    EXPECT_EQ(got.cursorEnd, want.cursorEnd) << which;
+    EXPECT_EQ(Lower(got.palette), Lower(want.palette)) << which;
+    EXPECT_EQ(got.exitCode, want.exitCode) << which;
+}
+
+struct SameScreensCase {
+    const char* what;
+    const char* keys;
+    bool ownPicture;
+};
+
+void PrintTo(const SameScreensCase& c, std::ostream* out) { *out << c.what; }
+
+class SameScreens : public ::testing::TestWithParam<SameScreensCase> {};
+
+// The same installer, packed for each target, shows the same screens at every
+// key read, the first prompt and the final key among them, and at the end.
+TEST_P(SameScreens, AsTheLinuxBuildAtEveryKeyReadAndAtTheEnd) {
+    const SameScreensCase& c = GetParam();
+    DosMachine dos;
+    std::string picture;
+    if (c.ownPicture) {
+        picture = (dos.sources / "PICTURE.BIN").string();
+        WriteFile(picture, TestPicture());
+    }
+    auto release = dos.Release();
+    Pack(dos.installer, release, "TESTREL", picture, "dos");
+    fs::path linuxRoot = MakeTempDir("drive");
+    fs::create_directories(linuxRoot / "WORK");
+    fs::path linuxInstaller = linuxRoot / "WORK" / "INSTALL.EXE";
+    Pack(linuxInstaller, release, "TESTREL", picture);
+    RunResult onLinux = RunInstaller({linuxInstaller, linuxRoot / "WORK", c.keys, "", linuxRoot});
+    RunResult onDos = dos.Run(c.keys);
+    fs::remove_all(linuxRoot);
+    ASSERT_EQ(onDos.exitCode, 0) << onDos.out << onDos.err;
+    ASSERT_EQ(onLinux.exitCode, 0) << onLinux.out << onLinux.err;
+    EXPECT_EQ(onDos.out, onLinux.out);
+
+    // The field takes an extended key's two codes in two reads, each with a
+    // snapshot of the same screen on the Linux build; the BIOS hands the key
+    // over in one. (The banner reads one code only: the cases end it with Enter.)
+    std::vector<std::uint16_t> words = KeyWords(c.keys);
+    ASSERT_EQ(onDos.snapshots.size(), words.size() + 1) << "a snapshot per key and one at the end";
+    std::size_t linuxShot = 0;
+    for (std::size_t i = 0; i < onDos.snapshots.size(); ++i) {
+        int reads = i < words.size() && (words[i] & 0xFF) == 0 ? 2 : 1;
+        for (int read = 0; read < reads; ++read, ++linuxShot) {
+            ASSERT_LT(linuxShot, onLinux.snapshots.size());
+            ExpectSameState(onDos.snapshots[i], onLinux.snapshots[linuxShot], "snapshot " + std::to_string(i + 1));
+        }
+    }
+    EXPECT_EQ(linuxShot, onLinux.snapshots.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SameScreens,
+    ::testing::Values(SameScreensCase{"a full install", "c:\\dest{Enter}{Enter}{Enter}", false},
+                      SameScreensCase{"a full install under a picture of the release maker's",
+                                      "c:\\dest{Enter}{Enter}{Enter}", true},
+                      SameScreensCase{"the field's editing keys, then Esc",
+                                      "abc{Left}{Left}{Del}{Home}{Ins}x{End}{Bksp}{Right}{Up}{Esc}", false}));
+
+}  // namespace
