@@ -11,7 +11,7 @@
 // Size of the installer program, 54 pages of 512 bytes, and so the offset of
 // the archive's first byte. The program is padded to it; the build fails its
 // size test when the program outgrows it.
-constexpr int32_t ArchiveOffset = 27648;
+constexpr int32_t ArchiveOffset = 29696;
 // Each character of the release name is stored raised by this (mod 256).
 constexpr uint8_t NameOffset = 0x4D;
 // A word-encoded byte above 255 is reduced by this until it is at most 255.

@@ -24,7 +24,11 @@ uint16_t MakeDir(const Text& path) {
     uint16_t error = Resolve(path, target, AttributeDirectory, false);
     if (error != DosFileNotFound) return error ? error : uint16_t(DosAccessDenied);
     if (target.readOnly) return DosWriteProtected;
-    return HostOutcome(HostMakeDir(target.host, 0777));
+    const char* name;
+    int folder = OpenFolderOf(target, name);
+    error = HostOutcome(HostMakeDir(folder, name, 0777));
+    HostClose(folder);
+    return error;
 }
 
 uint16_t FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute) {

@@ -1,0 +1,32 @@
+#include "platform/dos/beneath.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <linux/openat2.h>
+
+#include "platform/host.h"
+#include "platform/messages.h"
+
+int OpenBeneath(int root, const char* path, int flags, int mode, bool anywhere) {
+    // openat2 takes a mode only to create with.
+    int result = HostOpenBeneath(root, path, flags | O_CLOEXEC, flags & O_CREAT ? mode : 0,
+                                 anywhere ? RESOLVE_NO_MAGICLINKS : RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
+    return result < 0 && errno == ENOSYS ? OpenByWalk(root, path, flags, mode) : result;
+}
+
+int OpenByWalk(int root, const char* path, int flags, int mode) {
+    static char names[PATH_MAX];
+    PutText(names, path);
+    int folder = root;
+    for (char* at = names;;) {
+        char* end = at;
+        while (*end && *end != '/') ++end;
+        bool last = !*end;
+        *end = 0;
+        int opened = HostOpenAt(folder, at, (last ? flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (folder != root) HostClose(folder);
+        if (opened < 0 || last) return opened;
+        folder = opened;
+        at = end + 1;
+    }
+}
