@@ -156,3 +156,24 @@ TEST(Places, FoldersSwappedForLinksNeverLeadOutOfTheDrive) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only a directory that must be made brings the field back; an existing one
+// on a write-protected drive ends with the report at the first entry.
+TEST(Places, AnExistingDestinationOnAWriteProtectedDriveEndsWith150) {
+    Place p;
+    fs::path installer = p.root / "WORK/SETUP.EXE";
+    p.PackInto(installer);
+    fs::path media = MakeTempDir("media");
+    fs::create_directories(media / "DEST");
+    RunResult r = RunInstaller({installer, p.root / "WORK", "E:\\DEST{Enter}{Enter}{Enter}",
+                                "C=" + p.root.string() + ",E=" + media.string() + ":ro", {}});
+    EXPECT_EQ(r.exitCode, 150) << r.out << r.err;
+    EXPECT_NE(r.out.find("Runtime error 150 at "), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::is_empty(media / "DEST"));
+    EXPECT_TRUE(fs::exists(p.root / "WORK/TEMPINST.MOX"));
+    fs::remove_all(media);
+}
+
+}  // namespace
