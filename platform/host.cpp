@@ -1,18 +1,11 @@
 #include "platform/host.h"
 
-#include <stdint.h>
-
 int HostOpen(const char* path, int flags, int mode) { return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode)); }
 long HostRead(int fd, void* buffer, long count) { return syscall(SYS_read, fd, buffer, count); }
 long HostWrite(int fd, const void* buffer, long count) { return syscall(SYS_write, fd, buffer, count); }
 int HostClose(int fd) { return int(syscall(SYS_close, fd)); }
 long HostSeek(int fd, long offset, int whence) { return syscall(SYS_lseek, fd, offset, whence); }
 int HostStat(int fd, const char* path, struct stat* info, int flags) { return int(syscall(SYS_newfstatat, fd, path, info, flags)); }
-int HostOpenBeneath(int folder, const char* path, int flags, int mode, int resolve) {
-    // struct open_how: flags, mode, resolve, 64 bits each.
-    uint64_t how[3] = {uint64_t(flags), uint64_t(mode), uint64_t(resolve)};
-    return int(syscall(SYS_openat2, folder, path, how, sizeof how));
-}
 int HostIoctl(int fd, unsigned long request, void* argument) { return int(syscall(SYS_ioctl, fd, request, argument)); }
 int HostPoll(void* fds, long count, int timeoutMs) { return int(syscall(SYS_poll, fds, count, timeoutMs)); }
 

@@ -23,8 +23,11 @@ int HostStat(int fd, const char* path, struct stat* info, int flags);
 inline int HostOpenAt(int folder, const char* path, int flags, int mode) {
     return int(syscall(SYS_openat, folder, path, flags, mode));
 }
-// openat2: resolve holds RESOLVE_ flags that keep the walk of path within folder.
-int HostOpenBeneath(int folder, const char* path, int flags, int mode, int resolve);
+// openat2: how is struct open_how (flags, mode, and RESOLVE_ flags that keep
+// the walk of path within folder, 64 bits each).
+inline int HostOpenBeneath(int folder, const char* path, const unsigned long how[3]) {
+    return int(syscall(SYS_openat2, folder, path, how, 3 * sizeof how[0]));
+}
 inline int HostMakeDir(int folder, const char* path, int mode) { return int(syscall(SYS_mkdirat, folder, path, mode)); }
 inline int HostRename(int fromFolder, const char* from, int toFolder, const char* to) {
     return int(syscall(SYS_renameat, fromFolder, from, toFolder, to));

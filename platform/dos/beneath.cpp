@@ -9,8 +9,9 @@
 
 int OpenBeneath(int root, const char* path, int flags, int mode, bool anywhere) {
     // openat2 takes a mode only to create with.
-    int result = HostOpenBeneath(root, path, flags | O_CLOEXEC, flags & O_CREAT ? mode : 0,
-                                 anywhere ? RESOLVE_NO_MAGICLINKS : RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
+    const unsigned long how[3] = {unsigned(flags | O_CLOEXEC), flags & O_CREAT ? unsigned(mode) : 0u,
+                                  anywhere ? 0ul + RESOLVE_NO_MAGICLINKS : 0ul + (RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS)};
+    int result = HostOpenBeneath(root, path, how);
     return result < 0 && errno == ENOSYS ? OpenByWalk(root, path, flags, mode) : result;
 }
 

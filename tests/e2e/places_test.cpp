@@ -177,3 +177,29 @@ TEST(Places, AnExistingDestinationOnAWriteProtectedDriveEndsWith150) {
 }
 
 }  // namespace
+
+namespace {
+
+class RefusedDestination : public testing::TestWithParam<const char*> {};
+
+// DOS makes no name with these characters, so a destination that must be
+// made with one brings the field back, even beside a host folder that has it.
+TEST_P(RefusedDestination, BringsTheFieldBack) {
+    Place p;
+    fs::path installer = p.root / "WORK/SETUP.EXE";
+    p.PackInto(installer);
+    fs::create_directories(p.root / "c++");
+    std::string typed = GetParam();
+    RunResult r = RunInstaller({installer, p.root / "WORK", typed + "{Enter}{Esc}", "", p.root});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_GE(r.snapshots.size(), 2u);
+    EXPECT_EQ(r.snapshots[r.snapshots.size() - 2].Text(37, 8, int(typed.size())), typed);
+    int entries = 0;
+    for (auto& entry : fs::directory_iterator(p.root)) entries += entry.path().filename() != "WORK";
+    EXPECT_EQ(entries, 1) << "only c++ should be there";
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, RefusedDestination,
+                         testing::Values("C:\\A+B", "C:\\[2026]", "C:\\A,B=C;D", "C:\\C++\\X|Y"));
+
+}  // namespace

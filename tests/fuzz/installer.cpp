@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     char base[] = "/tmp/mox-fuzz-installer-XXXXXX";
     if (!mkdtemp(base)) abort();
     folder = base;
+    atexit([] { std::filesystem::remove_all(folder); });
     // A destination, the key at the banner and the final wait; then the
     // script runs out.
     setenv("MOX_KEYS", "OUT{Enter}xx", 1);
