@@ -93,7 +93,8 @@ const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount) {
         // becomes the first free drive from C, read-only. "/" stays "/".
         int cut = HostLength(real);
         while (real[--cut] != '/') {}
-        memcpy(folder, real, cut + !cut);
+        memcpy(folder, real, cut += !cut);
+        folder[cut] = 0;
         for (drive = 2; drive < DriveCount && Drives[drive].folder; ++drive) {}
         if (drive < DriveCount) Drives[drive].folder = folder, Drives[drive].readOnly = true;
         drive = DriveContaining(real, rootLength);

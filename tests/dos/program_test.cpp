@@ -167,3 +167,26 @@ TEST(OwnFile, NoFreeLetterIsOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second start mounts the second file's folder, not what is left of the first.
+TEST(OwnFile, EachStartMountsItsOwnFolder) {
+    TempFolder base;
+    fs::create_directories(base / "C");
+    fs::create_directories(base / "a-longer-folder-name");
+    fs::create_directories(base / "short");
+    WriteHostFile(base / "a-longer-folder-name/ONE.EXE", "one");
+    WriteHostFile(base / "short/TWO.EXE", "two");
+    std::string setting = "C=" + (base / "C").string();
+    for (const char* file : {"a-longer-folder-name/ONE.EXE", "short/TWO.EXE"}) {
+        ASSERT_TRUE(StartDrives(setting.c_str(), (base / "C").c_str()));
+        ASSERT_TRUE(StartProgramPath((base / file).c_str())) << file;
+        Text path;
+        ProgramPath(path);
+        ASSERT_EQ(S(path), "D:\\" + fs::path(file).filename().string());
+        EXPECT_EQ(std::string(Drives[3].folder), (base / file).parent_path().string());
+    }
+}
+
+}  // namespace
