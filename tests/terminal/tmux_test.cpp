@@ -429,7 +429,8 @@ TEST_P(EndingWhileStopped, GivesTheTerminalBack) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EndingWhileStopped,
                          testing::Values(StoppedEnding{"Sigterm", SIGTERM}, StoppedEnding{"Sighup", SIGHUP},
-                                         StoppedEnding{"Sigint", SIGINT}, StoppedEnding{"Sigquit", SIGQUIT}),
+                                         StoppedEnding{"Sigint", SIGINT}, StoppedEnding{"Sigquit", SIGQUIT},
+                                         StoppedEnding{"Sigpipe", SIGPIPE}, StoppedEnding{"Sigabrt", SIGABRT}),
                          [](const testing::TestParamInfo<StoppedEnding>& info) { return info.param.name; });
 
 }  // namespace
