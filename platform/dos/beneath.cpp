@@ -18,16 +18,24 @@ int OpenBeneath(int root, const char* path, int flags, int mode, bool anywhere) 
 int OpenByWalk(int root, const char* path, int flags, int mode) {
     static char names[PATH_MAX];
     PutText(names, path);
-    int folder = root;
-    for (char* at = names;;) {
+    int folder = root, opened;
+    for (char* at = names;; at++) {
         char* end = at;
         while (*end && *end != '/') ++end;
         bool last = !*end;
         *end = 0;
-        int opened = HostOpenAt(folder, at, (last ? flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC, mode);
+        // A link is refused as one that leads out; one put there after this
+        // look fails the open, which follows none.
+        char target;
+        if (!(last && (flags & O_NOFOLLOW)) && HostReadLink(folder, at, &target, 1) >= 0) {
+            errno = EXDEV;
+            opened = -1;
+        } else {
+            opened = HostOpenAt(folder, at, (last ? flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC, mode);
+        }
         if (folder != root) HostClose(folder);
         if (opened < 0 || last) return opened;
         folder = opened;
-        at = end + 1;
+        at = end;
     }
 }

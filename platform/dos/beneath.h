@@ -8,6 +8,7 @@
 // host's "/", which holds every path, absolute links too. Links that stay
 // inside the drive are followed. The result and errno are the system call's.
 int OpenBeneath(int root, const char* path, int flags, int mode, bool anywhere);
-// The same by a walk of one component at a time, none followed if it is a
-// link, for kernels without openat2: there a link is refused.
+// The same by a walk of one component at a time, for kernels without
+// openat2: there a link is refused as one that leads out (EXDEV), unless it
+// is the last component and flags hold O_NOFOLLOW.
 int OpenByWalk(int root, const char* path, int flags, int mode);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "dos_machine.h"
 #include "platform/dos/beneath.h"
 
@@ -76,5 +78,86 @@ TEST(Beneath, TheHostRootFollowsAbsoluteLinks) {
     close(opened);
     close(root);
 }
+
+}  // namespace
+
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <stddef.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+
+#include "platform/dos/dirs.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/files.h"
+
+namespace {
+
+// From here on this process's kernel answers openat2 with ENOSYS, as one
+// from before openat2 would.
+bool WithoutOpenat2() {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog filter = {sizeof program / sizeof program[0], program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+struct FallbackCase {
+    const char* name;
+    std::function<uint16_t()> operation;
+    uint16_t expected;
+};
+
+class WithoutTheKernelsResolution : public testing::TestWithParam<FallbackCase> {};
+
+// The file services on a kernel without openat2: the walk serves them, plain
+// names work, links are refused and nothing outside is touched.
+TEST_P(WithoutTheKernelsResolution, TheFileServicesWalk) {
+    TempFolder base;
+    fs::create_directories(base / "C/SUB");
+    fs::create_directories(base / "OUT");
+    WriteHostFile(base / "C/SUB/OLD.TXT", "old");
+    fs::create_directory_symlink(base / "OUT", base / "C/LINK");
+    pid_t child = fork();
+    if (child == 0) {
+        std::string setting = "C=" + (base / "C").string();
+        if (!WithoutOpenat2() || !StartDrives(setting.c_str(), (base / "C").c_str())) _exit(200);
+        _exit(GetParam().operation());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), GetParam().expected);
+    EXPECT_EQ(HostNames(base / "OUT"), "");
+}
+
+uint16_t CreateAndClose(const char* name) {
+    DosFile file;
+    uint16_t error = FileCreate(file, T(name), 1);
+    return error ? error : FileClose(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walk, WithoutTheKernelsResolution,
+    testing::Values(FallbackCase{"Create", [] { return CreateAndClose("SUB\\NEW.TXT"); }, 0},
+                    FallbackCase{"OpenExisting", [] {
+                                     DosFile file;
+                                     char bytes[3];
+                                     uint16_t error = FileOpenForReading(file, T("SUB\\OLD.TXT"), 1);
+                                     return error ? error : FileRead(file, bytes, 3);
+                                 }, 0},
+                    FallbackCase{"MakeDirAndRename", [] {
+                                     return uint16_t(MakeDir(T("NEW")) ||
+                                                     FileRename(T("SUB\\OLD.TXT"), T("SUB\\RENAMED.TXT")));
+                                 }, 0},
+                    FallbackCase{"Erase", [] { return FileErase(T("SUB\\OLD.TXT")); }, 0},
+                    FallbackCase{"CreateThroughALink", [] { return CreateAndClose("LINK\\NEW.TXT"); }, 5},
+                    FallbackCase{"MakeDirThroughALink", [] { return MakeDir(T("LINK\\NEW")); }, 5}),
+    [](const testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
