@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The block is the fuzzer's to fill in; the installer reads it as its own.
 #define PackageData DeclaredPackageData
@@ -29,7 +30,6 @@ PackageBlock PackageData;
 namespace {
 
 std::string folder;
-int firstFreeHandle;
 jmp_buf ended;
 FrontEnd fuzzFrontEnd;
 
@@ -37,6 +37,18 @@ FrontEnd fuzzFrontEnd;
 // came from the input), both come back here.
 void End(uint8_t, const char*, int) { longjmp(ended, 1); }
 void Suspend() { longjmp(ended, 1); }
+
+// Closes what the ended run left open: every handle on a file of the folder.
+void CloseTheRunsHandles() {
+    std::vector<int> handles;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code failed;
+        std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
+        if (!failed && target.compare(0, folder.size(), folder) == 0)
+            handles.push_back(std::stoi(entry.path().filename().string()));
+    }
+    for (int handle : handles) close(handle);
+}
 
 }  // namespace
 
@@ -48,8 +60,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // A destination, the key at the banner and the final wait; then the
     // script runs out.
     setenv("MOX_KEYS", "OUT{Enter}xx", 1);
-    firstFreeHandle = dup(0);
-    close(firstFreeHandle);
     fuzzFrontEnd = HeadlessFrontEnd;
     fuzzFrontEnd.end = End;
     fuzzFrontEnd.suspend = Suspend;
@@ -77,7 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     ActiveFrontEnd = &fuzzFrontEnd;
     if (!setjmp(ended)) RunInstaller();
-    // What the ended run left open.
-    for (int handle = firstFreeHandle; handle < firstFreeHandle + 64; ++handle) close(handle);
+    CloseTheRunsHandles();
     return 0;
 }
