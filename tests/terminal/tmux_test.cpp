@@ -332,6 +332,49 @@ class JobSession {
         return fs::exists(folder / name);
     }
     pid_t Pid() const { return pid_t(std::stol("0" + ReadFile(folder / "pid"))); }
+    // Whether every process of the job's group has stopped; the shell's own
+    // notice cannot tell, since it may land on the alternate screen that the
+    // installer is about to leave.
+    bool WaitUntilStopped() const {
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            int stopped = 0, running = 0;
+            for (auto& [pid, state] : Group()) ++(state == 'T' ? stopped : running);
+            if (stopped && !running) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // The processes of the job's group and their states.
+    std::vector<std::pair<pid_t, char>> Group() const {
+        std::vector<std::pair<pid_t, char>> processes;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::string stat = ReadFile(entry.path() / "stat");
+            size_t end = stat.rfind(')');
+            if (end == std::string::npos) continue;
+            std::istringstream fields(stat.substr(end + 2));
+            char state;
+            long parent, group;
+            if (fields >> state >> parent >> group && group == Pid())
+                processes.emplace_back(pid_t(std::stol(entry.path().filename().string())), state);
+        }
+        return processes;
+    }
+    // Stops the job as SIGTSTP to its group does, with the one race made
+    // certain when a shell leads the job: the shell stops first, and the
+    // interactive shell takes the terminal before the installer's handler runs.
+    void Stop(bool behindAShell) const {
+        if (!behindAShell) {
+            kill(-Pid(), SIGTSTP);
+            return;
+        }
+        kill(Pid(), SIGTSTP);
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Show("#{pane_current_command}") != "bash\n" && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (auto& [pid, state] : Group())
+            if (pid != Pid()) kill(pid, SIGTSTP);
+    }
     // The exit status of the job, asked of the shell once the job is gone
     // (typed earlier, the question would reach the installer); -1 after the
     // deadline.
@@ -380,8 +423,8 @@ TEST_P(JobControl, AStoppedInstallerGivesTheTerminalBackAndARestartedOneRedrawsA
     JobSession session(GetParam());
     ASSERT_TRUE(session.AtThePrompt()) << session.Text();
     for (int round = 0; round < 3; ++round) {
-        kill(-session.Pid(), SIGTSTP);
-        ASSERT_TRUE(session.WaitFor("Stopped")) << session.Text();
+        session.Stop(GetParam());
+        ASSERT_TRUE(session.WaitUntilStopped()) << session.Text();
         session.ExpectShellHasTheTerminal("stty-stopped");
         session.Tmux({"send-keys", "-R"});
         session.Tmux({"clear-history"});
@@ -420,7 +463,7 @@ TEST_P(EndingWhileStopped, GivesTheTerminalBack) {
     JobSession session;
     ASSERT_TRUE(session.AtThePrompt()) << session.Text();
     kill(-session.Pid(), SIGTSTP);
-    ASSERT_TRUE(session.WaitFor("Stopped")) << session.Text();
+    ASSERT_TRUE(session.WaitUntilStopped()) << session.Text();
     kill(session.Pid(), GetParam().signal);
     session.Type("fg");
     EXPECT_EQ(session.ExitStatus(), 128 + GetParam().signal) << session.Text();
