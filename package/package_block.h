@@ -17,7 +17,7 @@ constexpr int32_t DosProgramSize = 23520;
 #ifdef MOX_REAL_DOS
 constexpr int32_t ArchiveOffset = DosProgramSize;
 #else
-constexpr int32_t ArchiveOffset = 27648;
+constexpr int32_t ArchiveOffset = 29696;
 #endif
 // Each character of the release name is stored raised by this (mod 256).
 constexpr uint8_t NameOffset = 0x4D;

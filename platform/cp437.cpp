@@ -48,3 +48,40 @@ int Cp437FromUnicode(uint32_t codePoint)
             return code;
     return -1;
 }
+
+char* Cp437Utf8(char* out, uint8_t code) {
+    unsigned point = Cp437Unicode[code];
+    if (point < 0x80) {
+        *out++ = char(point);
+        return out;
+    }
+    if (point < 0x800) {
+        *out++ = char(0xC0 | point >> 6);
+    } else {
+        *out++ = char(0xE0 | point >> 12);
+        *out++ = char(0x80 | (point >> 6 & 63));
+    }
+    *out++ = char(0x80 | (point & 63));
+    return out;
+}
+
+// Nothing malformed or overlong spells a glyph: each glyph's bytes are compared.
+int Cp437OfUtf8(const char*& at) {
+    const uint8_t* bytes = (const uint8_t*)at;
+    if (bytes[0] < 0x80) return -1;
+    for (int code = 0; code < 256; ++code) {
+        unsigned point = Cp437Unicode[code];
+        if (point < 0x80) continue;
+        int shift = point < 0x800 ? 6 : 12;
+        unsigned expected = (shift == 6 ? 0xC0 : 0xE0) | point >> shift;
+        for (const uint8_t* byte = bytes; *byte == expected; shift -= 6) {
+            ++byte;
+            if (!shift) {
+                at = (const char*)byte;
+                return code;
+            }
+            expected = 0x80 | (point >> (shift - 6) & 0x3F);
+        }
+    }
+    return -1;
+}

@@ -11,3 +11,8 @@ int Cp437FromUnicode(uint32_t codePoint);
 // Glyphs that the installer and its field editor draw with.
 constexpr uint8_t GlyphLightShade = 176;   // U+2591, the field's fill and the bar's cells
 constexpr uint8_t GlyphSmallSquare = 254;  // U+25A0, a lamp, and a masked character in the field
+// The UTF-8 spelling of the glyph the screen shows for a byte; returns its end.
+char* Cp437Utf8(char* out, uint8_t code);
+// The byte whose glyph (one beyond ASCII) the UTF-8 text at at spells, and at
+// moved past it; -1, with at unmoved, when it spells none.
+int Cp437OfUtf8(const char*& at);

@@ -19,18 +19,27 @@ long HostSeek(int fd, long offset, int whence);
 // flags: 0 follows a final symbolic link, AT_SYMLINK_NOFOLLOW does not;
 // with an empty path and AT_EMPTY_PATH it describes fd itself.
 int HostStat(int fd, const char* path, struct stat* info, int flags);
-inline int HostMakeDir(const char* path, int mode) { return int(syscall(SYS_mkdirat, AT_FDCWD, path, mode)); }
-inline int HostRename(const char* from, const char* to) {
-    return int(syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
+// The calls with a folder descriptor take path within that folder.
+inline int HostOpenAt(int folder, const char* path, int flags, int mode) {
+    return int(syscall(SYS_openat, folder, path, flags, mode));
+}
+// openat2: how is struct open_how (flags, mode, and RESOLVE_ flags that keep
+// the walk of path within folder, 64 bits each).
+inline int HostOpenBeneath(int folder, const char* path, const unsigned long how[3]) {
+    return int(syscall(SYS_openat2, folder, path, how, 3 * sizeof how[0]));
+}
+inline int HostMakeDir(int folder, const char* path, int mode) { return int(syscall(SYS_mkdirat, folder, path, mode)); }
+inline int HostRename(int fromFolder, const char* from, int toFolder, const char* to) {
+    return int(syscall(SYS_renameat, fromFolder, from, toFolder, to));
 }
 // flags: 0 for a file, AT_REMOVEDIR for a directory.
-inline int HostUnlink(const char* path, int flags) { return int(syscall(SYS_unlinkat, AT_FDCWD, path, flags)); }
+inline int HostUnlink(int folder, const char* path, int flags) { return int(syscall(SYS_unlinkat, folder, path, flags)); }
 inline int HostChangeDir(const char* path) { return int(syscall(SYS_chdir, path)); }
 inline int HostChmod(int fd, int mode) { return int(syscall(SYS_fchmod, fd, mode)); }
 // The length written, the terminating zero included.
 inline long HostGetCwd(char* buffer, long size) { return syscall(SYS_getcwd, buffer, size); }
-inline long HostReadLink(const char* path, char* buffer, long size) {
-    return syscall(SYS_readlinkat, AT_FDCWD, path, buffer, size);
+inline long HostReadLink(int folder, const char* path, char* buffer, long size) {
+    return syscall(SYS_readlinkat, folder, path, buffer, size);
 }
 // Fills buffer with struct linux_dirent64 records; 0 at the end.
 inline long HostReadDir(int fd, void* buffer, long size) { return syscall(SYS_getdents64, fd, buffer, size); }
@@ -53,7 +62,6 @@ inline int HostSleepUntil(int clock, const struct timespec* deadline) {
 }
 inline int HostKill(int pid, int signal) { return int(syscall(SYS_kill, pid, signal)); }
 inline int HostProcessId() { return int(syscall(SYS_getpid)); }
-inline int HostChmodPath(const char* path, int mode) { return int(syscall(SYS_fchmodat, AT_FDCWD, path, mode)); }
 
 // The value of an environment variable, or null.
 const char* HostSetting(const char* name);

@@ -6,6 +6,7 @@
 #include "platform/host.h"
 
 #include "platform/dos/drives.h"
+#include "platform/dos/program.h"
 #include "platform/messages.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
@@ -26,7 +27,7 @@ void StartMachine() {
     PortsStart();
     static char startDir[PATH_MAX];
     if (!realpath(".", startDir)) Refuse("the current directory cannot be read");
-    if (!StartDrives(HostSetting("MOX_DRIVES"), startDir)) Refuse(nullptr);
+    if (!StartDrives(HostSetting("MOX_DRIVES"), startDir) || !StartProgramPath("/proc/self/exe")) Refuse(nullptr);
     const char* console = HostSetting("MOX_CONSOLE");
     bool headless = HostHolds(console, "headless", false);
     if (console && !headless && !HostHolds(console, "terminal", false)) Refuse("MOX_CONSOLE must be terminal or headless");

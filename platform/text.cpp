@@ -31,10 +31,9 @@ void TextInsert(uint8_t* text, int capacity, int index, char c) {
     text[0] = uint8_t(length + 1);
 }
 
-int TextFind(const uint8_t* text, const uint8_t* pattern) {
-    int n = text[0], m = pattern[0];
+int TextFind(const char* text, int n, const char* pattern, int m) {
     if (m == 0) return 0;
     for (int i = 0; i + m <= n; ++i)
-        if (memcmp(text + 1 + i, pattern + 1, m) == 0) return i + 1;
+        if (memcmp(text + i, pattern, m) == 0) return i + 1;
     return 0;
 }

@@ -19,7 +19,7 @@ void WriteLine(uint8_t row, const char* label, const ShortText<N>& value) {
 
 Text RestoreReleaseName(const ReleaseInfo& release) {
     Text name;
-    int length = release.name.length;
+    int length = Length(release.name);
     for (int i = 0; i < length; ++i) name.chars[i] = char(release.name.chars[i] - NameOffset);
     // The packer pads a short name with code 0 before raising it, so the
     // padding comes back as trailing zeros; a zero inside the name stays.

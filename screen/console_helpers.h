@@ -16,7 +16,7 @@ void SetLamp(uint8_t column, uint8_t row, uint8_t foreground, uint8_t background
 Text PadText(const char* chars, int length, char fill, int16_t width);
 template <int N>
 inline Text PadText(const ShortText<N>& text, char fill, int16_t width) {
-    return PadText(text.chars, text.length, fill, width);
+    return PadText(text.chars, Length(text), fill, width);
 }
 Text NumberText(int32_t value);
 void SaveCursorPos(uint8_t& column, uint8_t& row);

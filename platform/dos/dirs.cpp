@@ -26,7 +26,11 @@ DosError MakeDir(const Text& path) {
     DosError error = Resolve(path, target, AttributeDirectory, false);
     if (error != DosFileNotFound) return error ? error : DosAccessDenied;
     if (target.readOnly) return DosWriteProtected;
-    return HostOutcome(HostMakeDir(target.host, 0777));
+    const char* name;
+    int folder = OpenFolderOf(target, name);
+    error = HostOutcome(HostMakeDir(folder, name, 0777));
+    HostClose(folder);
+    return error;
 }
 
 DosError FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute) {

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/dos/names.h"
 #include "platform/dos/paths.h"
 #include "platform/host.h"
 #include "platform/messages.h"
@@ -71,27 +72,43 @@ bool StartDrives(const char* drives, const char* hostStartDir) {
         if (!end) break;
     }
     Text start;
-    if (!DosPathOf(hostStartDir, start)) return Refuse("the current directory lies on no drive of MOX_DRIVES");
+    if (const char* wrong = DosPathOf(hostStartDir, start, false)) {
+        Complain("the current directory ", wrong, 60);
+        return false;
+    }
     CurrentDrive = uint8_t(start.chars[0] - 'A');
     Assign(Drives[CurrentDrive].current, start);
     return true;
 }
 
-bool DosPathOf(const char* hostPath, Text& dosPath) {
-    char real[PATH_MAX];
+const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount) {
+    // The mounted folder is the start of real, cut at its last slash.
+    static char real[PATH_MAX], spelled[PATH_MAX], folder[PATH_MAX];
     int rootLength;
     dosPath.length = 0;
-    if (!realpath(hostPath, real)) return false;
+    if (!realpath(hostPath, real)) return "cannot be read";
     int drive = DriveContaining(real, rootLength);
+    if (drive < 0 && mount) {
+        // DOS always has the running program's file at hand: its folder
+        // becomes the first free drive from C, read-only. "/" stays "/".
+        int cut = HostLength(real);
+        while (real[--cut] != '/') {}
+        memcpy(folder, real, cut += !cut);
+        folder[cut] = 0;
+        for (drive = 2; drive < DriveCount && Drives[drive].folder; ++drive) {}
+        if (drive < DriveCount) Drives[drive].folder = folder, Drives[drive].readOnly = true;
+        drive = DriveContaining(real, rootLength);
+    }
     const char* rest = real + rootLength;
     if (*rest == '/') ++rest;
-    if (drive < 0 || HostLength(rest) > 252) return false;
+    if (drive < 0) return "lies on no drive of MOX_DRIVES";
+    int length = DosSpelling(spelled, rest);
+    if (length > 252) return "has a DOS path longer than 255 characters";
     char* out = dosPath.chars;
     *out++ = char('A' + drive);
     *out++ = ':';
     *out++ = '\\';
-    for (; *rest; ++rest) *out++ = *rest == '/' ? '\\' : UpperCase(*rest);
-    dosPath.length = uint8_t(out - dosPath.chars);
-    return true;
+    memcpy(out, spelled, length);
+    dosPath.length = uint8_t(3 + length);
+    return nullptr;
 }
-

@@ -22,8 +22,11 @@ extern uint8_t CurrentDrive;  // 0 is A
 // setting cannot be used or the start directory lies on no drive.
 bool StartDrives(const char* setting, const char* hostStartDir);
 
-// The DOS path of a host path, through the drive that most closely contains it.
-bool DosPathOf(const char* hostPath, Text& dosPath);
+// The DOS path of a host path, through the drive that most closely contains
+// it; null, or what is wrong (to follow what it was said of). With mount, a
+// path on no drive has its folder mounted read-only on the first letter from
+// C that no drive has.
+const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount);
 
 // Whether a canonical host path lies in the drive folder that makes up the
 // first rootLength characters of root; the folder "/" holds every path.

@@ -24,7 +24,7 @@ bool Executable(const HostPath& target) {
 }
 
 // Execute permission wherever there is read permission.
-void MakeExecutable(const char* host, unsigned mode) { HostChmodPath(host, int(mode | (mode & 0444) >> 2)); }
+void MakeExecutable(int file, unsigned mode) { HostChmod(file, int(mode | (mode & 0444) >> 2)); }
 
 // Resolves a file that is to be used with the open flags: a missing one only
 // when it is to be created, never a directory, and for writing not on a
@@ -48,9 +48,9 @@ DosError Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
     DosError error = FindFile(name, target, flags);
     if (error) return error;
     bool executable = Executable(target);
-    int handle = HostOpen(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
+    int handle = OpenEntry(target, flags, executable ? 0777 : 0666);
     if (handle < 0) return HostOutcome(handle);
-    if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(target.host, target.mode);
+    if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(handle, target.mode);
     file.handle = handle;
     return DosOk;
 }
@@ -144,7 +144,12 @@ DosError FileClose(DosFile& file) {
 DosError FileErase(const Text& name) {
     HostPath target;
     DosError error = FindFile(name, target, O_WRONLY);
-    return error ? error : HostOutcome(HostUnlink(target.host, 0));
+    if (error) return error;
+    const char* entry;
+    int folder = OpenFolderOf(target, entry);
+    error = HostOutcome(HostUnlink(folder, entry, 0));
+    HostClose(folder);
+    return error;
 }
 
 DosError FileRename(const Text& from, const Text& to) {
@@ -155,7 +160,16 @@ DosError FileRename(const Text& from, const Text& to) {
     if (error != DosFileNotFound) return error ? error : DosAccessDenied;
     if (destination.full[0] != source.full[0]) return DosAccessDenied;
     if (source.readOnly) return DosWriteProtected;
-    error = HostOutcome(HostRename(source.host, destination.host));
-    if (!error && Executable(destination)) MakeExecutable(destination.host, source.mode);
+    const char *oldName, *newName;
+    int fromFolder = OpenFolderOf(source, oldName), toFolder = OpenFolderOf(destination, newName);
+    error = HostOutcome(HostRename(fromFolder, oldName, toFolder, newName));
+    HostClose(fromFolder);
+    HostClose(toFolder);
+    if (!error && Executable(destination)) {
+        // The entry itself, a link not followed.
+        int file = OpenEntry(destination, O_RDONLY | O_NOFOLLOW, 0);
+        MakeExecutable(file, source.mode);
+        HostClose(file);
+    }
     return error;
 }

@@ -3,13 +3,26 @@
 #include <string.h>
 
 #include "platform/host.h"
+#include "platform/messages.h"
 
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/pc/frontend.h"
 #include "platform/dos/resolve.h"
 
-void ProgramPath(Text& path) { DosPathOf("/proc/self/exe", path); }
+namespace {
+
+Text ownPath;
+
+}  // namespace
+
+bool StartProgramPath(const char* hostFile) {
+    const char* wrong = DosPathOf(hostFile, ownPath, true);
+    if (wrong) Complain("the installer's own file ", wrong, 60);
+    return !wrong;
+}
+
+void ProgramPath(Text& path) { Assign(path, ownPath); }
 
 void RunProgram(const Text& path, const Text& commandLine) {
     static HostPath program, folder;

@@ -5,10 +5,12 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include "platform/dos/beneath.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/match.h"
+#include "platform/dos/names.h"
 #include "platform/dos/paths.h"
 #include "platform/host.h"
 
@@ -29,13 +31,18 @@ bool Join(char* path, int length, const char* name, int nameLength) {
 // the drive or nowhere.
 DosError Inspect(HostPath& target, uint8_t want) {
     struct stat st;
-    char real[PATH_MAX];
-    const char* path = target.host;
-    if (HostStat(AT_FDCWD, path, &st, AT_SYMLINK_NOFOLLOW)) return DosFileNotFound;
-    // Only a link can lead elsewhere: the components before it passed here.
-    if (S_ISLNK(st.st_mode) && (!realpath(path, real) || !InsideFolder(real, path, target.rootLength) ||
-                                HostStat(AT_FDCWD, real, &st, AT_SYMLINK_NOFOLLOW)))
-        return DosAccessDenied;
+    int entry = OpenEntry(target, O_PATH, 0);
+    // Without a free descriptor nothing can be told.
+    if (HostOutcome(entry) == DosTooManyOpenFiles) return DosTooManyOpenFiles;
+    if (entry < 0) {
+        // There, but not to be followed: a link out of the drive or to nothing.
+        entry = OpenEntry(target, O_PATH | O_NOFOLLOW, 0);
+        HostClose(entry);
+        return entry < 0 ? DosFileNotFound : DosAccessDenied;
+    }
+    int error = HostStat(entry, "", &st, AT_EMPTY_PATH);
+    HostClose(entry);
+    if (error) return DosFileNotFound;
     target.mode = uint16_t(st.st_mode);
     target.attribute =
         uint8_t((S_ISDIR(st.st_mode) ? AttributeDirectory : 0) | (st.st_mode & S_IWUSR ? 0 : AttributeReadOnly));
@@ -43,25 +50,32 @@ DosError Inspect(HostPath& target, uint8_t want) {
 }
 
 // Finds a DOS name in the host folder of the first length characters of
-// target.host, the exact spelling first, then by a scan without regard to
-// case; target.host then holds the entry's host path, or the folder and the
-// DOS name when none matches (DosFileNotFound, or DosAccessDenied when only a
-// refused link did).
-DosError Lookup(HostPath& target, int length, const char* name, int nameLength, uint8_t want) {
+// target.host: its host spelling first, then by a scan of the host names'
+// DOS spellings without regard to case (with wildcards, as a pattern);
+// target.host then holds the entry's host path, or the folder and the name's
+// host spelling when none matches (DosFileNotFound, or DosAccessDenied when
+// only a refused link did).
+DosError Lookup(HostPath& target, int length, const char* name, int nameLength, uint8_t want, bool wildcards) {
     alignas(8) static char entries[4096];
+    static char spelled[256], hostName[3 * 255];
     char* path = target.host;
-    if (!Join(path, length, name, nameLength)) return DosPathNotFound;
+    char* spellingEnd = HostSpelling(hostName, hostName + sizeof hostName, name, nameLength);
+    int hostLength = int(spellingEnd - hostName);
+    if (!spellingEnd || !Join(path, length, hostName, hostLength)) return DosPathNotFound;
     DosError result = Inspect(target, want);
-    if (result == DosOk) return DosOk;
+    if (result != DosFileNotFound && result != DosAccessDenied) return result;
     path[length] = 0;
-    int folder = HostOpen(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = OpenEntry(target, O_RDONLY | O_DIRECTORY, 0);
     for (long size; (size = HostReadDir(folder, entries, sizeof entries)) > 0;) {
         for (long at = 0; at < size;) {
             auto entry = reinterpret_cast<const dirent64*>(entries + at);
             at += entry->d_reclen;
             const char* host = entry->d_name;
             // Neither the folder itself (".") nor its parent ("..") is an entry of it.
-            if ((host[0] == '.' && !host[1 + (host[1] == '.')]) || !MatchName(name, nameLength, host) ||
+            if (host[0] == '.' && !host[1 + (host[1] == '.')]) continue;
+            int spelledLength = DosSpelling(spelled, host);
+            if (!(wildcards ? MatchName(name, nameLength, spelled)
+                            : spelledLength == nameLength && !memcmp(spelled, name, nameLength)) ||
                 !Join(path, length, host, int(HostLength(host))))
                 continue;
             DosError error = Inspect(target, want);
@@ -73,14 +87,15 @@ DosError Lookup(HostPath& target, int length, const char* name, int nameLength, 
         }
     }
     HostClose(folder);
-    Join(path, length, name, nameLength);
+    Join(path, length, hostName, hostLength);
     target.attribute = 0;
     target.mode = 0;
     return result;
 }
 
+// Whether DOS may make a name: it refuses these characters and control codes
+// in names it makes; a name found on the host is used whatever it holds.
 bool ValidName(const char* name, int length, bool wildcards) {
-    if (length == 0) return false;
     for (int i = 0; i < length; ++i) {
         unsigned char c = name[i];
         // The wildcards lead the list, so that skipping them allows them.
@@ -88,6 +103,10 @@ bool ValidName(const char* name, int length, bool wildcards) {
     }
     return true;
 }
+
+// A descriptor of each drive's root, opened anew by each resolution on the
+// drive, plus one: 0 for none yet.
+int rootFolders[DriveCount];
 
 }  // namespace
 
@@ -97,22 +116,28 @@ DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
     const Drive& drive = Drives[full[0] - 'A'];
     if (length > 255 || !drive.folder) return DosPathNotFound;
     if (!DriveRoot(drive, target.host)) return DosDriveNotReady;
+    int& root = rootFolders[full[0] - 'A'];
+    HostClose(root - 1);
+    root = HostOpen(target.host, O_PATH | O_DIRECTORY | O_CLOEXEC) + 1;
+    if (!root) return HostOutcome(-1);
     target.readOnly = drive.readOnly;
     target.attribute = AttributeDirectory;
     target.nameEnd = 3;
+    int hostLength = target.rootLength = int(HostLength(target.host));
     if (length == 3) return DosOk;
     // A single backslash at the end names the directory before it.
     bool trailing = full[length - 1] == '\\';
     length -= trailing;
-    int hostLength = target.rootLength = int(HostLength(target.host));
     for (int start = 3;; start = target.nameEnd + 1) {
         int end = start;
         while (end < length && full[end] != '\\') ++end;
         bool last = end == length;
-        if (!ValidName(full + start, end - start, last && wildcards)) return DosPathNotFound;
+        bool pattern = last && wildcards;
+        if (end == start) return DosPathNotFound;
         DosError error =
-            Lookup(target, hostLength, full + start, end - start, last ? attribute : AttributeDirectory);
+            Lookup(target, hostLength, full + start, end - start, last ? attribute : AttributeDirectory, pattern);
         target.nameEnd = end;
+        if (error == DosFileNotFound && !ValidName(full + start, end - start, pattern)) return DosPathNotFound;
         if (error != DosOk && error != DosFileNotFound) return error;
         // A missing entry has no attribute, so it is no directory either.
         if ((!last || (trailing && !error)) && !(target.attribute & AttributeDirectory)) return DosPathNotFound;
@@ -123,6 +148,26 @@ DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
             return error;
         }
     }
+}
+
+int OpenEntry(const HostPath& target, int flags, int mode) {
+    // The root's own path, or what follows it; the root's path when cut short.
+    int used = HostLength(target.host);
+    const char* path = target.host + (used < target.rootLength ? used : target.rootLength);
+    while (*path == '/') ++path;
+    return OpenBeneath(rootFolders[target.full[0] - 'A'] - 1, *path ? path : ".", flags, mode, target.rootLength == 1);
+}
+
+int OpenFolderOf(HostPath& target, const char*& name) {
+    // The last slash before the name's last character: a name kept with a
+    // slash behind it (a directory to make) keeps it.
+    char* slash = target.host + HostLength(target.host) - 1;
+    while (*--slash != '/') {}
+    *slash = 0;
+    int folder = OpenEntry(target, O_PATH | O_DIRECTORY, 0);
+    *slash = '/';
+    name = slash + 1;
+    return folder;
 }
 
 bool HostPathOf(const Text& dosPath, bool directory, HostPath& target) {

@@ -26,6 +26,13 @@ struct HostPath {
 // target then naming the entry to make.
 DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wildcards);
 
+// Opens the entry found beneath its drive's root (beneath.h); made after the
+// resolution, with no resolution of another drive between them.
+int OpenEntry(const HostPath& target, int flags, int mode);
+// Opens the folder that holds the entry, beneath the drive's root; name then
+// points at the entry's host name in it. Not for the drive's root.
+int OpenFolderOf(HostPath& target, const char*& name);
+
 // Resolves a DOS path for the program runner; false unless it leads to an
 // existing directory (directory set) or plain file on a ready drive.
 bool HostPathOf(const Text& dosPath, bool directory, HostPath& target);

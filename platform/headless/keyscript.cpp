@@ -72,26 +72,11 @@ int NamedKey(const char*& at) {
 }
 
 // One character of the UTF-8 script as its code page 437 code: ASCII stands
-// for itself, and any other character must be the UTF-8 form of a glyph of
-// the code page, which nothing malformed or overlong can be.
+// for itself, and any other character must spell a glyph of the code page.
 int CharacterKey(const char*& at) {
-    const uint8_t* bytes = (const uint8_t*)at;
-    if (bytes[0] < 0x80) return *at++;
-    for (int code = 0; code < 256; ++code) {
-        unsigned point = Cp437Unicode[code];
-        if (point < 0x80) continue;
-        int shift = point < 0x800 ? 6 : 12;
-        unsigned expected = (shift == 6 ? 0xC0 : 0xE0) | point >> shift;
-        for (const uint8_t* byte = bytes; *byte == expected; shift -= 6) {
-            ++byte;
-            if (!shift) {
-                at = (const char*)byte;
-                return code;
-            }
-            expected = 0x80 | (point >> (shift - 6) & 0x3F);
-        }
-    }
-    return ScriptMalformed;
+    if (uint8_t(*at) < 0x80) return *at++;
+    int code = Cp437OfUtf8(at);
+    return code < 0 ? ScriptMalformed : code;
 }
 
 }  // namespace

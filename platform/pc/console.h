@@ -32,7 +32,7 @@ uint8_t ConsoleCursorRow();
 void ConsoleWriteChar(char c);
 void ConsoleWrite(const char* chars, int count);
 template <int N>
-inline void ConsoleWrite(const ShortText<N>& text) { ConsoleWrite(text.chars, text.length); }
+inline void ConsoleWrite(const ShortText<N>& text) { ConsoleWrite(text.chars, Length(text)); }
 template <size_t L>
 inline void ConsoleWrite(const char (&literal)[L]) { ConsoleWrite(literal, int(L - 1)); }
 // Carriage return and line feed.

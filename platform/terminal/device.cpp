@@ -67,10 +67,17 @@ void WriteAll(const char* bytes, long count) {
 // what the terminal shows, but that it draws in its own colours.
 void Restore() {
     if (taken) {
+        // Once the shell owns the terminal again, these would stop the
+        // program halfway with SIGTTOU; held back, it lets them through.
+        static sigset_t quiet;
+        sigset_t before;
+        quiet.__val[0] = Bit(SIGTTOU);
+        sigprocmask(SIG_BLOCK, &quiet, &before);
         bool linuxConsole = View.linuxConsole;
         int whole = linuxConsole ? LinuxRestore.length : XtermRestore.length;
         WriteAll(linuxConsole ? LinuxRestore.bytes : XtermRestore.bytes, taken > 2 ? whole : PlainColours.length);
         HostIoctl(TerminalFd(), TCSETSF, &savedModes);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
     }
     taken = 0;
     View.valid = false;
@@ -93,6 +100,9 @@ void SetAction(int signal, void (*handler)(int)) {
 void OnSignal(int signal) {
     int error = errno;
     if (signal != SIGWINCH && signal != SIGCONT) {
+        // An ending signal gives the terminal back for good: a continue that
+        // comes while it ends (after a stop) must not take it again.
+        if (signal != SIGTSTP) owned = 0;
         // The terminal back, then the default action: the end, or a stop.
         Restore();
         // The held signals are let through: this one acts at once, and one

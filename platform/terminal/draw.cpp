@@ -105,23 +105,6 @@ char* Pen(char* out, TerminalView& view, unsigned pen) {
     return out;
 }
 
-// UTF-8 of what the screen shows for a byte; the table has no control codes.
-char* Glyph(char* out, uint8_t c) {
-    unsigned point = Cp437Unicode[c];
-    if (point < 0x80) {
-        *out++ = char(point);
-        return out;
-    }
-    if (point < 0x800) {
-        *out++ = char(0xC0 | point >> 6);
-    } else {
-        *out++ = char(0xE0 | point >> 12);
-        *out++ = char(0x80 | (point >> 6 & 63));
-    }
-    *out++ = char(0x80 | (point & 63));
-    return out;
-}
-
 }  // namespace
 
 char* DrawFrame(char* out, TerminalView& view) {
@@ -154,7 +137,7 @@ char* DrawFrame(char* out, TerminalView& view) {
         if (i != next || i % ScreenColumns == 0)
             out = Move(out, view.top + i / ScreenColumns + 1, view.left + i % ScreenColumns + 1);
         out = Pen(out, view, attribute);
-        out = Glyph(out, c);
+        out = Cp437Utf8(out, c);
         next = i + 1;
         view.cursorAt = -1;
     }
@@ -178,6 +161,6 @@ char* DrawFrame(char* out, TerminalView& view) {
 char* DrawStream(char* out, const char* chars, int count, TerminalView& view) {
     if (!chars) return PutText(out, "\r\n");
     out = Pen(out, view, StreamPen | ConsoleAttribute());
-    while (count-- > 0) out = Glyph(out, uint8_t(*chars++));
+    while (count-- > 0) out = Cp437Utf8(out, uint8_t(*chars++));
     return out;
 }

@@ -61,6 +61,13 @@ TEST(ReleaseName, StoredCodeBelowTheOffsetWrapsToTheTop) {
     EXPECT_EQ(S(RestoreReleaseName(release)), wrapped);
 }
 
+TEST(ReleaseName, ALengthPastItsTenCharactersTakesTheTenOnly) {
+    ReleaseInfo release = StoredName("ABCDEFGHIJ");
+    release.name.length = 255;
+    release.time.length = 255;
+    EXPECT_EQ(S(RestoreReleaseName(release)), "ABCDEFGHIJ");
+}
+
 // The screen as the destination input leaves it: the picture, the label and
 // the field.
 class Banner : public testing::Test {

@@ -4,12 +4,17 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <iterator>
 #include <stdexcept>
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream bytes;
+    // A read that fails part way (a folder opened as a file) ends the copy
+    // without throwing.
+    if (in) bytes << in.rdbuf();
+    return bytes.str();
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {

@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -258,5 +260,204 @@ TEST_F(TerminalSession, SmallWindowShowsANoticeUntilResized) {
     EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
     session.ExpectTerminalGivenBack();
 }
+
+}  // namespace
+
+namespace {
+
+// The installer as a job of an interactive shell with job control: stopped
+// from outside, continued with fg, ended while stopped.
+class JobSession {
+  public:
+    // behindAShell: the job's shell waits for the installer rather than
+    // becoming it, so that the job stops before the installer has given the
+    // terminal back.
+    explicit JobSession(bool behindAShell = false) {
+        static int sessions;
+        socket = "mox-job-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+        folder = fs::temp_directory_path() / socket;
+        fs::create_directories(folder);
+        Tmux({"new-session", "-d", "-x", "100", "-y", "30", "-e", "COLORTERM=truecolor", "-e", "PS1=$ ",
+              "bash --norc --noprofile -i"});
+        socketPath = Show("#{socket_path}");
+        if (!socketPath.empty()) socketPath.pop_back();
+        Type("cd '" + folder.string() + "' && stty -g > stty-before");
+        Type("MOX_CONSOLE=terminal sh -c 'echo $$ > pid; " + std::string(behindAShell ? "" : "exec ") +
+             MOX_SAMPLE_INSTALLER + (behindAShell ? "; exit $?'" : "'"));
+    }
+    ~JobSession() {
+        Tmux({"kill-server"});
+        if (!socketPath.empty()) fs::remove(socketPath);
+        fs::remove_all(folder);
+    }
+    std::string Tmux(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {"tmux", "-L", socket, "-f", "/dev/null"});
+        return Output(arguments);
+    }
+    void Type(const std::string& line) const {
+        Tmux({"send-keys", "-l", line});
+        Tmux({"send-keys", "Enter"});
+    }
+    std::string Text() const { return Tmux({"capture-pane", "-p"}); }
+    std::string Show(const std::string& format) const { return Tmux({"display", "-p", format}); }
+    bool WaitFor(const std::string& marker, double seconds = 10) const {
+        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            if (Text().find(marker) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    bool WaitForFile(const std::string& name) const {
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!fs::exists(folder / name) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return fs::exists(folder / name);
+    }
+    pid_t Pid() const { return pid_t(std::stol("0" + ReadFile(folder / "pid"))); }
+    // Whether every process of the job's group has stopped; the shell's own
+    // notice cannot tell, since it may land on the alternate screen that the
+    // installer is about to leave.
+    bool WaitUntilStopped() const {
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < deadline) {
+            int stopped = 0, running = 0;
+            for (auto& [pid, state] : Group()) ++(state == 'T' ? stopped : running);
+            if (stopped && !running) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // The processes of the job's group and their states.
+    std::vector<std::pair<pid_t, char>> Group() const {
+        std::vector<std::pair<pid_t, char>> processes;
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            std::string stat = ReadFile(entry.path() / "stat");
+            size_t end = stat.rfind(')');
+            if (end == std::string::npos) continue;
+            std::istringstream fields(stat.substr(end + 2));
+            char state;
+            long parent, group;
+            if (fields >> state >> parent >> group && group == Pid())
+                processes.emplace_back(pid_t(std::stol(entry.path().filename().string())), state);
+        }
+        return processes;
+    }
+    // Stops the job as SIGTSTP to its group does, with the one race made
+    // certain when a shell leads the job: the shell stops first, and the
+    // interactive shell takes the terminal before the installer's handler runs.
+    void Stop(bool behindAShell) const {
+        if (!behindAShell) {
+            kill(-Pid(), SIGTSTP);
+            return;
+        }
+        kill(Pid(), SIGTSTP);
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (Show("#{pane_current_command}") != "bash\n" && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (auto& [pid, state] : Group())
+            if (pid != Pid()) kill(pid, SIGTSTP);
+    }
+    // The exit status of the job, asked of the shell once the job is gone
+    // (typed earlier, the question would reach the installer); -1 after the
+    // deadline.
+    int ExitStatus() const {
+        auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (kill(Pid(), 0) == 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Type("echo EXIT=$?");
+        std::smatch found;
+        const std::regex status("EXIT=([0-9]+)");
+        while (Clock::now() < deadline + std::chrono::seconds(5)) {
+            std::string text = Text();
+            if (std::regex_search(text, found, status)) return std::stoi(found[1]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+    // The shell has the terminal: the normal screen, the cursor shown, no
+    // sequence half-written, and the modes it had before the installer.
+    void ExpectShellHasTheTerminal(const std::string& modesFile) const {
+        EXPECT_EQ(Show("#{alternate_on} #{cursor_flag}"), "0 1\n");
+        EXPECT_EQ(Tmux({"capture-pane", "-p", "-P"}), "\n");
+        Type("stty -g > " + modesFile);
+        ASSERT_TRUE(WaitForFile(modesFile)) << Text();
+        EXPECT_EQ(ReadFile(folder / modesFile), ReadFile(folder / "stty-before"));
+    }
+    bool AtThePrompt() const {
+        return WaitFor("destination") && WaitFor("\u2591\u2591\u2591\u2591") && Show("#{alternate_on}") == "1\n";
+    }
+    fs::path folder;
+
+  private:
+    std::string socket, socketPath;
+};
+
+class JobControl : public testing::TestWithParam<bool> {
+  protected:
+    void SetUp() override {
+        if (Output({"sh", "-c", "command -v tmux && command -v bash"}).empty())
+            GTEST_SKIP() << "tmux or bash is not installed";
+        if (!fs::exists(MOX_SAMPLE_INSTALLER)) GTEST_SKIP() << "the sample installer has not been built";
+    }
+};
+
+TEST_P(JobControl, AStoppedInstallerGivesTheTerminalBackAndARestartedOneRedrawsAndGoesOn) {
+    JobSession session(GetParam());
+    ASSERT_TRUE(session.AtThePrompt()) << session.Text();
+    for (int round = 0; round < 3; ++round) {
+        session.Stop(GetParam());
+        ASSERT_TRUE(session.WaitUntilStopped()) << session.Text();
+        session.ExpectShellHasTheTerminal("stty-stopped");
+        session.Tmux({"send-keys", "-R"});
+        session.Tmux({"clear-history"});
+        session.Type("fg");
+        ASSERT_TRUE(session.AtThePrompt()) << "round " << round << "\n" << session.Text();
+    }
+    // It goes on: the field takes keys, and Esc ends the program as ever.
+    session.Tmux({"send-keys", "-l", "x"});
+    ASSERT_TRUE(session.WaitFor("x\u2591\u2591\u2591")) << session.Text();
+    session.Tmux({"send-keys", "Escape"});
+    EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
+    session.ExpectShellHasTheTerminal("stty-after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, JobControl, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "BehindAShell" : "Alone";
+});
+
+struct StoppedEnding {
+    const char* name;
+    int signal;
+};
+
+class EndingWhileStopped : public testing::TestWithParam<StoppedEnding> {
+  protected:
+    void SetUp() override {
+        if (Output({"sh", "-c", "command -v tmux && command -v bash"}).empty())
+            GTEST_SKIP() << "tmux or bash is not installed";
+        if (!fs::exists(MOX_SAMPLE_INSTALLER)) GTEST_SKIP() << "the sample installer has not been built";
+    }
+};
+
+// The ending signal waits until fg continues the program, and then ends it
+// with the terminal given back.
+TEST_P(EndingWhileStopped, GivesTheTerminalBack) {
+    JobSession session;
+    ASSERT_TRUE(session.AtThePrompt()) << session.Text();
+    kill(-session.Pid(), SIGTSTP);
+    ASSERT_TRUE(session.WaitUntilStopped()) << session.Text();
+    kill(session.Pid(), GetParam().signal);
+    session.Type("fg");
+    EXPECT_EQ(session.ExitStatus(), 128 + GetParam().signal) << session.Text();
+    session.ExpectShellHasTheTerminal("stty-after");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndingWhileStopped,
+                         testing::Values(StoppedEnding{"Sigterm", SIGTERM}, StoppedEnding{"Sighup", SIGHUP},
+                                         StoppedEnding{"Sigint", SIGINT}, StoppedEnding{"Sigquit", SIGQUIT},
+                                         StoppedEnding{"Sigpipe", SIGPIPE}, StoppedEnding{"Sigabrt", SIGABRT}),
+                         [](const testing::TestParamInfo<StoppedEnding>& info) { return info.param.name; });
 
 }  // namespace
