@@ -326,7 +326,8 @@ std::vector<int> Then(std::vector<int> keys, std::initializer_list<int> more) {
 
 const DeletionCase deletionCases[] = {
     {"BackspaceAtTheEnd", {KeyBackspace, KeyEnter}, longText.substr(0, LongTextLength - 1)},
-    {"BackspaceAfterHomeAndEnd", {0, ScanHome, 0, ScanEnd, KeyBackspace, KeyEnter}, longText.substr(0, LongTextLength - 1)},
+    {"BackspaceAfterHomeAndEnd", {0, ScanHome, 0, ScanEnd, KeyBackspace, KeyEnter},
+     longText.substr(0, LongTextLength - 1)},
     {"DelAtTheStart", {0, ScanHome, 0, ScanDel, KeyEnter}, longText.substr(1)},
     {"DelAtWidthPlusOne", Then(ToWidthPlusOne(), {0, ScanDel, KeyEnter}),
      longText.substr(0, FieldWidth) + longText.substr(FieldWidth + 1)},
