@@ -1,4 +1,4 @@
-// The progress bar on row 8 and the activity log on rows 14 to 18.
+// The progress bar on the field's row and the activity log below the lamps (screen/layout.h).
 #pragma once
 #include <stdint.h>
 

@@ -15,6 +15,7 @@
 #include "package/package_block.h"
 #include "platform/dos/errors.h"
 #include "screen/layout.h"
+#include "support/report.h"
 
 namespace {
 
@@ -51,10 +52,8 @@ struct Faults : ::testing::Test {
         Pack(installer, entries);
     }
     void TearDown() override { fs::remove_all(root); }
-    static bool IsReport(const RunResult& r, int number) {
-        char text[32];
-        std::snprintf(text, sizeof text, "^Runtime error %03d at ", number);
-        return std::regex_search(r.out, std::regex(text)) && r.exitCode == number;
+    static bool IsReport(const RunResult& r, DosError error) {
+        return std::regex_search(r.out, std::regex("^" + ReportStart(error))) && r.exitCode == error;
     }
 };
 

@@ -10,9 +10,12 @@
 
 #include "harness.h"
 #include "package/package_block.h"
+#include "platform/dos/errors.h"
+#include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "screen/layout.h"
 #include "release_drive.h"
+#include "support/report.h"
 
 namespace {
 
@@ -85,7 +88,7 @@ TEST(Installer, AnEmptyArchiveEndsAfterTheFirstMessage) {
     EXPECT_EQ(end.Attr(2, 2), 2);
     EXPECT_EQ(end.Attr(11, 2), 10);
     EXPECT_EQ(end.Text(1, 3, 4), "    ") << "the second message must not be shown";
-    EXPECT_EQ(end.cursorStart & 0x20, 0x20) << "the cursor stays hidden";
+    EXPECT_EQ(end.cursorStart & CursorOff, CursorOff) << "the cursor stays hidden";
 }
 
 TEST(Installer, AShortInstallerEndsWithReadPastEndAtAFixedLocation) {
@@ -97,9 +100,8 @@ TEST(Installer, AShortInstallerEndsWithReadPastEndAtAFixedLocation) {
     RunResult first = m.Run("");
     RunResult second = m.Run("");
     std::smatch match;
-    ASSERT_TRUE(std::regex_search(first.out, match, std::regex("Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-        << first.out;
-    EXPECT_EQ(first.exitCode, 100);
+    ASSERT_TRUE(std::regex_search(first.out, match, std::regex(ReportPattern(DosReadPastEnd)))) << first.out;
+    EXPECT_EQ(first.exitCode, DosReadPastEnd);
     EXPECT_EQ(first.out, second.out) << "the location must not change between runs";
     EXPECT_EQ(fs::file_size(m.work / "TEMPINST.MOX"), 0u);
 }
@@ -180,9 +182,8 @@ TEST(Installer, AnArchiveShorterThanTheManifestEndsWithReadPastEnd) {
     std::string bytes = ReadFile(m.installer);
     WriteFile(m.installer, bytes.substr(0, bytes.size() - 50));
     RunResult r = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
-    EXPECT_EQ(r.exitCode, 100);
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("^Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$")))
-        << r.out;
+    EXPECT_EQ(r.exitCode, DosReadPastEnd);
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("^" + ReportPattern(DosReadPastEnd) + "$"))) << r.out;
     EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
 }
 
@@ -192,8 +193,8 @@ TEST(Installer, APlainFileWhereADirectoryEntryGoesEndsWithTheReport) {
     fs::create_directories(m.root / "DEST");
     WriteFile(m.root / "DEST" / "DOCS", "not a directory");
     RunResult r = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
-    EXPECT_EQ(r.exitCode, 3);
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("^Runtime error 003 at ")));
+    EXPECT_EQ(r.exitCode, DosPathNotFound);
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("^" + ReportStart(DosPathNotFound)))) << r.out;
     EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
 }
 

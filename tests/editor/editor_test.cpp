@@ -201,7 +201,7 @@ TEST_F(Editor, EmptyFieldStartsInsertingAtItsFirstCell) {
         startLine = CursorStartLine;
         ExpectField("");
     };
-    BiosSetCursorType(32, 0);
+    BiosSetCursorType(CursorOff, 0);
     ASSERT_TRUE(Edit({}, {KeyEnter}).returned);
     EXPECT_EQ(column, FieldColumn);
     EXPECT_EQ(row, FieldRow);
@@ -240,12 +240,17 @@ TEST_F(Editor, DelAfterAFullTextPaintsNothingRightOfTheField) {
 }
 
 // A text longer than the field: 50 characters run from the field past
-// column 80 to 6 of the next row.
+// column 80 onto the next row, where the last of them stands at LastColumn.
 constexpr int FieldRowCells = ScreenColumns - FieldColumn + 1, NextRow = FieldRow + 1;
+constexpr int LongTextLength = 50, LastColumn = LongTextLength - FieldRowCells;
 
 class LongText : public Editor {
 protected:
     const std::string text = std::string(40, 'a') + "bcdefghijk";
+    void SetUp() override {
+        Editor::SetUp();
+        ASSERT_EQ(int(text.size()), LongTextLength);
+    }
     void ExpectShown(const std::string& shown) {
         EXPECT_EQ(Chars(FieldColumn, FieldRow, FieldRowCells) + Chars(1, NextRow, int(shown.size()) - FieldRowCells),
                   shown);
@@ -263,7 +268,7 @@ TEST_F(LongText, IsPaintedInFullAndRefusesInsertion) {
     Result r = EditLong({'x', 0, ScanHome, 'y', KeyEnter});
     EXPECT_EQ(r.text, text);
     ExpectShown(text);
-    EXPECT_EQ(CharAt(7, NextRow), ' ');
+    EXPECT_EQ(CharAt(LastColumn + 1, NextRow), ' ');
     EXPECT_EQ(r.column, FieldColumn) << "Home";
     EXPECT_EQ(r.row, FieldRow);
 }
@@ -274,8 +279,8 @@ TEST_F(LongText, CursorFollowsTheTextOntoTheNextRow) {
     EditLong({0, ScanLeft, 0, ScanHome, 0, ScanEnd, KeyEnter});
     // Each key read: the 0 and the scan code of each extended key, then Enter.
     const std::vector<std::pair<int, int>> expected = {
-        {7, NextRow}, {7, NextRow}, {6, NextRow}, {6, NextRow}, {FieldColumn, FieldRow}, {FieldColumn, FieldRow},
-        {7, NextRow}};
+        {LastColumn + 1, NextRow}, {LastColumn + 1, NextRow}, {LastColumn, NextRow}, {LastColumn, NextRow},
+        {FieldColumn, FieldRow},   {FieldColumn, FieldRow},   {LastColumn + 1, NextRow}};
     EXPECT_EQ(places, expected);
 }
 
@@ -300,8 +305,8 @@ TEST_P(LongTextDeletion, ClearsTheCellAfterTheNewEnd) {
     Result r = EditLong(GetParam().keys);
     EXPECT_EQ(r.text, GetParam().after);
     ExpectShown(GetParam().after);
-    EXPECT_EQ(CharAt(6, NextRow), uint8_t(FieldFill));
-    EXPECT_EQ(AttrAt(6, NextRow), 71);
+    EXPECT_EQ(CharAt(LastColumn, NextRow), uint8_t(FieldFill));
+    EXPECT_EQ(AttrAt(LastColumn, NextRow), 71);
     EXPECT_EQ(CharAt(FieldColumn, FieldRow), 'a') << "nothing painted at another place";
 }
 
@@ -320,8 +325,9 @@ std::vector<int> Then(std::vector<int> keys, std::initializer_list<int> more) {
 }
 
 const DeletionCase deletionCases[] = {
-    {"BackspaceAtTheEnd", {KeyBackspace, KeyEnter}, longText.substr(0, 49)},
-    {"BackspaceAfterHomeAndEnd", {0, ScanHome, 0, ScanEnd, KeyBackspace, KeyEnter}, longText.substr(0, 49)},
+    {"BackspaceAtTheEnd", {KeyBackspace, KeyEnter}, longText.substr(0, LongTextLength - 1)},
+    {"BackspaceAfterHomeAndEnd", {0, ScanHome, 0, ScanEnd, KeyBackspace, KeyEnter},
+     longText.substr(0, LongTextLength - 1)},
     {"DelAtTheStart", {0, ScanHome, 0, ScanDel, KeyEnter}, longText.substr(1)},
     {"DelAtWidthPlusOne", Then(ToWidthPlusOne(), {0, ScanDel, KeyEnter}),
      longText.substr(0, FieldWidth) + longText.substr(FieldWidth + 1)},

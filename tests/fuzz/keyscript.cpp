@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/headless/keyscript.h"
+#include "platform/pc/keyboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // An exact-size copy, so that AddressSanitizer sees any read past the end.
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (cursor <= before || cursor > end) abort();
         bool valid = (key >= 0 && key <= 255) || key == ScriptBreak ||
-                     (key > ScriptExtended && key <= ScriptExtended + 134);
+                     (key > ScriptExtended && key <= ScriptExtended + ScanF12);
         if (!valid) abort();
     }
     free(script);

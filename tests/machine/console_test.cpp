@@ -5,18 +5,12 @@
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
 #include "support/print.h"
+#include "support/screen.h"
 
 namespace {
 
-uint8_t CharAt(int column, int row) { return ScreenMemory[((row - 1) * 80 + column - 1) * 2]; }
-uint8_t AttrAt(int column, int row) { return ScreenMemory[((row - 1) * 80 + column - 1) * 2 + 1]; }
-
 // Row text as the characters stand, for comparing whole rows.
-std::string RowText(int row) {
-    std::string text;
-    for (int column = 1; column <= 80; ++column) text += char(CharAt(column, row));
-    return text;
-}
+std::string RowText(int row) { return Chars(1, row, ScreenColumns); }
 
 void Cursor(int column, int row) {
     EXPECT_EQ(ConsoleCursorColumn(), column);

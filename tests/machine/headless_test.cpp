@@ -89,15 +89,18 @@ const KeyCase keyCases[] = {
 INSTANTIATE_TEST_SUITE_P(Scripts, HeadlessKeys, testing::ValuesIn(keyCases),
                          [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
 
+// Any cell of the screen will do; the installer's layout has no part here.
+constexpr int WrittenColumn = 37, WrittenRow = 8;
+
 TEST(HeadlessSnapshots, RecordTheMachineAtEveryReadAndAtTheEnd) {
     fs::path shots = MakeTempDir("shots");
     ChildResult child = RunInChild([&] {
         StartHeadless("a{Home}", shots);
-        ConsoleMoveCursor(37, 8);
+        ConsoleMoveCursor(WrittenColumn, WrittenRow);
         ConsoleSetForeground(15);
         ConsoleSetBackground(4);
         ConsoleWrite("Hi");
-        BiosSetCursorType(0x20, 0);
+        BiosSetCursorType(CursorOff, 0);
         PortWrite(PortColourWriteIndex, 5);
         for (uint8_t value : {1, 0x22, 63}) PortWrite(PortColourData, value);
         for (int i = 0; i < 3; ++i) WaitRetrace();
@@ -118,7 +121,7 @@ TEST(HeadlessSnapshots, RecordTheMachineAtEveryReadAndAtTheEnd) {
     ASSERT_EQ(palette.size(), 1536u);
     std::string expectedScreen;
     for (int i = 0; i < 2000; ++i) expectedScreen += " \x07";
-    expectedScreen.replace(((8 - 1) * 80 + 36) * 2, 4, "H\x4Fi\x4F");
+    expectedScreen.replace(((WrittenRow - 1) * ScreenColumns + WrittenColumn - 1) * 2, 4, "H\x4Fi\x4F");
 
     auto txt = [&](const char* event, int column, int row, int start, int end, int retraces, const char* tail) {
         return std::string("event ") + event + "\ncursor " + std::to_string(column) + " " + std::to_string(row) +
@@ -127,7 +130,7 @@ TEST(HeadlessSnapshots, RecordTheMachineAtEveryReadAndAtTheEnd) {
     };
     std::vector<SnapshotFiles> got = ReadSnapshots(shots);
     ASSERT_EQ(got.size(), 4u);
-    EXPECT_EQ(got[0].txt, txt("read-key", 39, 8, 32, 0, 3, ""));
+    EXPECT_EQ(got[0].txt, txt("read-key", WrittenColumn + 2, WrittenRow, CursorOff, 0, 3, ""));
     EXPECT_EQ(got[1].txt, txt("read-key", 1, 25, 6, 7, 4, ""));
     EXPECT_EQ(got[2].txt, got[1].txt) << "the scan code's read";
     EXPECT_EQ(got[3].txt, txt("exit", 1, 25, 6, 7, 4, "exit-code 7\n"));
@@ -315,8 +318,7 @@ class HeadlessRefuses : public testing::TestWithParam<RefusalCase> {};
 TEST_P(HeadlessRefuses, WithOneLine) {
     const RefusalCase& c = GetParam();
     fs::path dir = MakeTempDir("refuse");
-    std::FILE* plain = std::fopen((dir / "plain").c_str(), "w");
-    std::fclose(plain);
+    WriteFile(dir / "plain", "");
     ChildResult child = RunInChild([&] {
         setenv("MOX_KEYS", c.keys.c_str(), 1);
         if (c.snapshots.empty()) unsetenv("MOX_SNAPSHOTS");

@@ -41,7 +41,7 @@ TEST_P(KeyScript, DeliversItsKeys) { EXPECT_EQ(KeysOf(GetParam().script), GetPar
 const ScriptCase scriptCases[] = {
     {"Empty", "", {ScriptEnd}},
     {"PlainCharacters", "aZ1 }", {'a', 'Z', '1', ' ', '}', ScriptEnd}},
-    {"ControlCharacterAsItStands", "\t\n", {9, 10, ScriptEnd}},
+    {"ControlCharacterAsItStands", "\t\n", {'\t', '\n', ScriptEnd}},
     {"Enter", "{Enter}", {KeyEnter, ScriptEnd}},
     {"Esc", "{Esc}", {KeyEsc, ScriptEnd}},
     {"Tab", "{Tab}", {KeyTab, ScriptEnd}},

@@ -6,6 +6,7 @@
 
 #include "support/child.h"
 #include "support/files.h"
+#include "support/report.h"
 #include "support/snapshots.h"
 #include "support/temp_folder.h"
 #include "platform/pc/console.h"
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, RuntimeReport, testing::ValuesIn(reportCases),
 TEST(RuntimeReport, DifferentCallSitesDiffer) {
     ChildResult byCheck = RunInChild([] { FailByCheck(DosPathNotFound); });
     ChildResult byRunError = RunInChild([] { FailByRunError(DosPathNotFound); });
-    EXPECT_EQ(byCheck.out.substr(0, 21), "Runtime error 003 at ");
+    EXPECT_EQ(byCheck.out.rfind(ReportStart(DosPathNotFound), 0), 0u) << byCheck.out;
     EXPECT_NE(byCheck.out, byRunError.out);
 }
 
@@ -120,7 +121,7 @@ TEST(RuntimeReport, PendingBreakDoesNotReplaceIt) {
         RunError(DosAccessDenied);
     });
     EXPECT_EQ(child.exitCode, DosAccessDenied);
-    EXPECT_EQ(child.out.substr(0, 21), "Runtime error 005 at ");
+    EXPECT_EQ(child.out.rfind(ReportStart(DosAccessDenied), 0), 0u) << child.out;
 }
 
 TEST(ProgramEnd, EndsWithTheCodeAndNoNotice) {

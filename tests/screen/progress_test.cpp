@@ -117,7 +117,7 @@ TEST_P(ProgressAfter, ShowsBarFieldAndLog) {
     EXPECT_TRUE(AllAttr(PercentColumn + 3, BarRow, 2, 4));
     EXPECT_EQ(BarPosition.column, BarColumn + cells);
     EXPECT_EQ(BarPosition.row, BarRow);
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < LogLines; ++k) {
         int entry = c.rows[k];
         EXPECT_EQ(Chars(LogColumn, LogFirstRow + k, LogWidth), LogRow(entry ? shownLines[entry - 1] : ""))
             << "row " << LogFirstRow + k;
@@ -144,7 +144,7 @@ TEST_F(ProgressAfter, FinishFillsTheStripAndEndsTheLog) {
     EXPECT_EQ(Chars(PercentFieldColumn, BarRow, 6), "[100%]");
     EXPECT_TRUE(AllAttr(PercentColumn, BarRow, 3, 12));
     const std::string rows[] = {shownLines[5], shownLines[6], shownLines[7], "", "done!  press any key to exit! "};
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < LogLines; ++k) {
         EXPECT_EQ(Chars(LogColumn, LogFirstRow + k, LogWidth), LogRow(rows[k])) << "row " << LogFirstRow + k;
         EXPECT_TRUE(AllAttr(LogColumn, LogFirstRow + k, LogWidth, 15));
     }
@@ -155,7 +155,7 @@ TEST_F(ProgressAfter, FinishAfterFewEntriesShiftsWhateverIsThere) {
     FinishProgress();
     EXPECT_EQ(Chars(BarColumn, BarRow, BarCells), std::string(BarCells, BarCell));
     const std::string rows[] = {shownLines[1], "", "", "", "done!  press any key to exit! "};
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < LogLines; ++k)
         EXPECT_EQ(Chars(LogColumn, LogFirstRow + k, LogWidth), LogRow(rows[k])) << "row " << LogFirstRow + k;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/pc/keyboard.h"
 #include "platform/pc/keyboard_buffer.h"
 #include "platform/pc/ports.h"
+#include "support/screen.h"
 #include "support/text.h"
 
 namespace fake {
@@ -84,24 +85,5 @@ inline bool WithKeys(const std::vector<int>& codes, const std::function<void()>&
     body();
     return true;
 }
-
-inline uint8_t CharAt(int column, int row) { return ScreenMemory[((row - 1) * 80 + column - 1) * 2]; }
-inline uint8_t AttrAt(int column, int row) { return ScreenMemory[((row - 1) * 80 + column - 1) * 2 + 1]; }
-
-// count characters of a row from column on, as they stand.
-inline std::string Chars(int column, int row, int count) {
-    std::string text;
-    for (int i = 0; i < count; ++i) text += char(CharAt(column + i, row));
-    return text;
-}
-
-// Whether count cells from column on all have the attribute.
-inline bool AllAttr(int column, int row, int count, uint8_t attribute) {
-    for (int i = 0; i < count; ++i)
-        if (AttrAt(column + i, row) != attribute) return false;
-    return true;
-}
-
-
 
 }  // namespace fake

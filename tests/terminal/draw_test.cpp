@@ -266,8 +266,11 @@ struct ChangeCase {
 };
 void PrintTo(const ChangeCase& c, std::ostream* os) { PrintRow(os, c.name, Field("glyphs sent", c.glyphs)); }
 
+// Any cell will do; the installer's lamps have no part here.
+constexpr int ChangedColumn = 40, ChangedRow = 12;
+
 const ChangeCase ChangeCases[] = {
-    {"OneCell", [] { SetCell(40, 12, 0xFE, 0x1E); }, "\u25A0"},
+    {"OneCell", [] { SetCell(ChangedColumn, ChangedRow, GlyphSmallSquare, 0x1E); }, "\u25A0"},
     {"OneAttribute", [] { SetCell(1, 25, ' ', 0x70); }, " "},
     {"TwoCellsOneRow",
      [] {
@@ -332,21 +335,24 @@ void PrintTo(const CursorCase& c, std::ostream* os) {
 
 class CursorShapes : public Drawing, public testing::WithParamInterface<CursorCase> {};
 
+// Any cell will do; the installer's field has no part here.
+constexpr int CursorColumn = 37, CursorRow = 8;
+
 TEST_P(CursorShapes, FollowTheBiosShape) {
     const CursorCase& shape = GetParam();
     Terminal terminal(30, 100);
     TerminalView view = View(Colours24Bit, 10, 2);
     // From the shape shown before: hidden, or the opposite of the expected one.
-    BiosSetCursorType(shape.visible ? 32 : 0, 7);
+    BiosSetCursorType(shape.visible ? CursorOff : 0, 7);
     terminal.Feed(Frame(view));
     BiosSetCursorType(shape.start, shape.end);
-    ConsoleMoveCursor(37, 8);
+    ConsoleMoveCursor(CursorColumn, CursorRow);
     terminal.Feed(Frame(view));
     EXPECT_EQ(terminal.cursorVisible, shape.visible);
     if (shape.visible) {
         EXPECT_EQ(terminal.cursorShape, shape.shape);
-        EXPECT_EQ(terminal.Cursor().row, 2 + 8 - 1);
-        EXPECT_EQ(terminal.Cursor().col, 10 + 37 - 1);
+        EXPECT_EQ(terminal.Cursor().row, view.top + CursorRow - 1);
+        EXPECT_EQ(terminal.Cursor().col, view.left + CursorColumn - 1);
     }
 }
 
@@ -356,8 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CursorCase{"Block", 0, 7, true, VTERM_PROP_CURSORSHAPE_BLOCK},
                     CursorCase{"HalfStartsLow", 4, 7, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
                     CursorCase{"UpperHalf", 3, 7, true, VTERM_PROP_CURSORSHAPE_BLOCK},
-                    CursorCase{"HiddenByBit5", 32, 0, false, 0},
-                    CursorCase{"HiddenByBit5WithLines", 0x26, 7, false, 0},
+                    CursorCase{"HiddenByBit5", CursorOff, 0, false, 0},
+                    CursorCase{"HiddenByBit5WithLines", CursorOff | 6, 7, false, 0},
                     CursorCase{"HiddenStartPastEnd", 7, 6, false, 0}),
     [](const testing::TestParamInfo<CursorCase>& info) { return info.param.name; });
 
@@ -368,7 +374,7 @@ TEST_F(Drawing, StreamWritesTextWithColours) {
     TerminalView view = View(Colours24Bit);
     ConsoleSetForeground(7);
     ConsoleSetBackground(0);
-    std::string plain = Stream(view, "dir \xFE\xB0");
+    std::string plain = Stream(view, "dir " + std::string{char(GlyphSmallSquare), char(GlyphLightShade)});
     EXPECT_EQ(plain, "dir " + Utf8(0x25A0) + Utf8(0x2591));
     ConsoleSetForeground(10);
     ConsoleSetBackground(1);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dos/errors.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/keyboard.h"
@@ -24,6 +25,7 @@
 #include "platform/pc/keyboard_buffer.h"
 #include "support/child.h"
 #include "support/files.h"
+#include "support/report.h"
 #include "support/temp_folder.h"
 #include "support/print.h"
 
@@ -53,10 +55,16 @@ std::string ScreenText(VTermScreen* screen, int rows, int columns) {
     return text;
 }
 
+// The exit codes of a child on the pseudo-terminal besides 0, and what each
+// means for a failing row.
+constexpr int NoTerminal = 100, ModesNotGivenBack = 101, OutputFailed = 102;
+const std::string ChildCodes =
+    std::to_string(NoTerminal) + ": no terminal, " + std::to_string(ModesNotGivenBack) + ": modes not given back";
+
 // Runs program on a 100x30 pseudo-terminal that is the child's own terminal.
 // The child writes "ready" first; only then is anything typed. It ends with
-// exit code 101 when the terminal's modes afterwards differ from before. With
-// outputApart, its standard output is a file instead of the terminal.
+// ModesNotGivenBack when the terminal's modes afterwards differ from before.
+// With outputApart, its standard output is a file instead of the terminal.
 Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool outputApart = false) {
     TempFolder folder("terminal");
     std::string outputPath = (folder / "output").string();
@@ -72,14 +80,14 @@ Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool o
         unsetenv("TMUX");
         if (outputApart) {
             int file = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (file < 0 || dup2(file, 1) < 0) _exit(102);
+            if (file < 0 || dup2(file, 1) < 0) _exit(OutputFailed);
             close(file);
         }
         termios before, after;
         tcgetattr(0, &before);
         ConsoleStart();
         PortsStart();
-        if (!TerminalFrontEnd.start()) _exit(100);
+        if (!TerminalFrontEnd.start()) _exit(NoTerminal);
         ActiveFrontEnd = &TerminalFrontEnd;
         ConsoleWrite("ready");
         ConsoleWriteLineEnd();
@@ -88,7 +96,7 @@ Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool o
         bool same = before.c_iflag == after.c_iflag && before.c_oflag == after.c_oflag &&
                     before.c_cflag == after.c_cflag && before.c_lflag == after.c_lflag &&
                     !memcmp(before.c_cc, after.c_cc, sizeof before.c_cc);
-        _exit(same ? 0 : 101);
+        _exit(same ? 0 : ModesNotGivenBack);
     }
     std::mutex guard;
     std::string output;
@@ -144,6 +152,11 @@ size_t Count(const std::string& text, const std::string& part) {
 
 void End(uint8_t code, const char* notice) { TerminalFrontEnd.end(code, notice, notice ? int(strlen(notice)) : 0); }
 
+// A report as a run-time error writes it on the screen, and the notice that
+// the front end is given with it.
+const std::string Report = ReportStart(DosAccessDenied) + "0000:1234.";
+const std::string ReportNotice = Report + "\r\n";
+
 struct EndCase {
     const char* name;
     void (*program)();
@@ -159,11 +172,11 @@ const EndCase EndCases[] = {
     // The report went out with the stream; it is not printed again.
     {"NoticeInTheStream",
      [] {
-         ConsoleWrite("Runtime error 005 at 0000:1234.");
+         ConsoleWrite(Report.data(), int(Report.size()));
          ConsoleWriteLineEnd();
-         End(5, "Runtime error 005 at 0000:1234.\r\n");
+         End(DosAccessDenied, ReportNotice.c_str());
      },
-     {"Runtime error 005"},
+     {Report},
      {},
      false},
     // A clear of the screen takes it over; the notice follows the restore,
@@ -183,8 +196,8 @@ const EndCase EndCases[] = {
     // A write to a colour register takes the screen over too.
     {"ColourRegisterWrite",
      [] {
-         PortWrite(0x3C8, 1);
-         PortWrite(0x3C9, 0);
+         PortWrite(PortColourWriteIndex, 1);
+         PortWrite(PortColourData, 0);
          ConsoleWrite("drawn unseen");
          KeyPressed();
          End(0, nullptr);
@@ -200,7 +213,7 @@ const EndCase EndCases[] = {
          ConsoleWrite("picture");
          KeyPressed();
          TerminalFrontEnd.suspend();
-         if (write(1, "its output\r\n", 12) < 0) _exit(102);
+         if (write(1, "its output\r\n", 12) < 0) _exit(OutputFailed);
          TerminalFrontEnd.resume();
          ConsoleWrite("after it");
          End(0, nullptr);
@@ -214,7 +227,7 @@ class Ends : public testing::TestWithParam<EndCase> {};
 
 TEST_P(Ends, LeaveTheNormalScreenAsAPersonExpects) {
     Shown shown = OnTerminal(GetParam().program);
-    EXPECT_EQ(shown.exitCode, 0) << "100: no terminal, 101: modes not given back";
+    EXPECT_EQ(shown.exitCode, 0) << ChildCodes;
     EXPECT_EQ(shown.alternateUsed, GetParam().alternate);
     for (const std::string& seen : GetParam().seen)
         EXPECT_EQ(Count(shown.normalScreen, seen), 1u) << seen << " in\n" << shown.normalScreen;
@@ -236,11 +249,11 @@ const NoticeCase NoticeCases[] = {
     {"ReportAfterTheFullScreen",
      [] {
          ConsoleClearScreen();
-         ConsoleWrite("Runtime error 005 at 0000:1234.");
+         ConsoleWrite(Report.data(), int(Report.size()));
          ConsoleWriteLineEnd();
-         End(5, "Runtime error 005 at 0000:1234.\r\n");
+         End(DosAccessDenied, ReportNotice.c_str());
      },
-     "Runtime error 005 at 0000:1234.\r\n"},
+     ReportNotice},
     {"BreakAfterTheFullScreen",
      [] {
          ConsoleClearScreen();
@@ -257,7 +270,7 @@ class Notices : public testing::TestWithParam<NoticeCase> {};
 // terminal is given back, and not to the terminal itself.
 TEST_P(Notices, GoToStandardOutput) {
     Shown shown = OnTerminal(GetParam().program, {}, true);
-    EXPECT_EQ(shown.exitCode, 0) << "100: no terminal, 101: modes not given back";
+    EXPECT_EQ(shown.exitCode, 0) << ChildCodes;
     EXPECT_TRUE(shown.alternateUsed);
     EXPECT_EQ(shown.standardOutput, GetParam().notice);
     std::string firstLine = GetParam().notice.substr(0, GetParam().notice.find('\r'));

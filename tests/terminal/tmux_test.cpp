@@ -16,6 +16,7 @@
 #include "support/child.h"
 #include "support/files.h"
 #include "support/print.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ class Session {
     Session(int columns, int rows) {
         static int sessions;
         socket = "mox-terminal-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-        folder = fs::temp_directory_path() / socket;
-        fs::create_directories(folder);
+        folder = MakeTempDir("session");
         std::string command = "cd '" + folder.string() + "' && stty -g > stty-before; sh -c 'echo $$ > pid; exec " +
                               std::string(MOX_SAMPLE_INSTALLER) +
                               "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
