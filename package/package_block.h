@@ -8,7 +8,7 @@
 
 #include "platform/text.h"
 
-// Size of the installer program, 54 pages of 512 bytes, and so the offset of
+// Size of the installer program, and so the offset of
 // the archive's first byte. The program is padded to it; the build fails its
 // size test when the program outgrows it.
 constexpr int32_t ArchiveOffset = 27648;

@@ -28,5 +28,6 @@ bool DosPathOf(const char* hostPath, Text& dosPath);
 // Whether a canonical host path lies in the drive folder that makes up the
 // first rootLength characters of root; the folder "/" holds every path.
 bool InsideFolder(const char* real, const char* root, int rootLength);
-// The canonical host folder of a drive that is ready, into root (PATH_MAX).
-bool DriveRoot(const Drive& drive, char* root);
+// The canonical host folder of a drive that is ready, into root (PATH_MAX);
+// else 21 (not ready), or 4 when no descriptor is free to find it with.
+uint16_t DriveRoot(const Drive& drive, char* root);

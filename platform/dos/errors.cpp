@@ -18,5 +18,5 @@ uint16_t HostError(int error) {
 
 }  // namespace
 
-uint16_t HostOutcome(long result) { return result < 0 ? HostError(errno) : uint16_t(DosOk); }
+uint16_t HostOutcome(long result) { return result < 0 ? HostError(int(-result)) : uint16_t(DosOk); }
 

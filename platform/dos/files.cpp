@@ -137,7 +137,7 @@ uint16_t FileClose(DosFile& file) {
     int result = HostClose(file.handle);
     file.handle = -1;
     // After EINTR the descriptor is gone all the same on Linux.
-    return HostOutcome(result < 0 && errno == EINTR ? 0 : result);
+    return HostOutcome(result == -EINTR ? 0 : result);
 }
 
 uint16_t FileErase(const Text& name) {

@@ -32,7 +32,7 @@ uint16_t Inspect(HostPath& target, uint8_t want) {
     const char* path = target.host;
     if (HostStat(AT_FDCWD, path, &st, AT_SYMLINK_NOFOLLOW)) return DosFileNotFound;
     // Only a link can lead elsewhere: the components before it passed here.
-    if (S_ISLNK(st.st_mode) && (!realpath(path, real) || !InsideFolder(real, path, target.rootLength) ||
+    if (S_ISLNK(st.st_mode) && (HostRealPath(path, real) || !InsideFolder(real, path, target.rootLength) ||
                                 HostStat(AT_FDCWD, real, &st, AT_SYMLINK_NOFOLLOW)))
         return DosAccessDenied;
     target.mode = uint16_t(st.st_mode);
@@ -93,7 +93,7 @@ uint16_t Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
     int length = ExpandFull(path, full);
     const Drive& drive = Drives[full[0] - 'A'];
     if (length > 255 || !drive.folder) return DosPathNotFound;
-    if (!DriveRoot(drive, target.host)) return DosDriveNotReady;
+    if (uint16_t error = DriveRoot(drive, target.host)) return error;
     target.readOnly = drive.readOnly;
     target.attribute = AttributeDirectory;
     target.nameEnd = 3;

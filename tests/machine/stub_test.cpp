@@ -7,6 +7,7 @@
 #include <string>
 
 #include "child.h"
+#include "package/package_block.h"
 
 namespace {
 
@@ -24,6 +25,25 @@ std::string FunctionAt(unsigned long address) {
     if (!pipe || !fgets(name, sizeof name, pipe.get())) return "";
     std::string function = name;
     return function.substr(0, function.find_first_of("(\n"));
+}
+
+int CopiesIn(const std::string& haystack, const std::string& needle) {
+    int copies = 0;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++copies;
+    return copies;
+}
+
+// The packer patches the package block where it finds it: the picture and
+// the release record must stand in the stub once, not also folded into the
+// code that reads them.
+TEST(StubImage, HoldsThePackageBlockOnce) {
+    std::string stub = ReadBytes(MOX_STUB);
+    const char* block = reinterpret_cast<const char*>(&PackageData);
+    std::string picture(block, sizeof PackageData.ScreenImage);
+    std::string record(block + sizeof PackageData.ScreenImage, sizeof PackageData.release);
+    EXPECT_EQ(CopiesIn(stub, picture), 1);
+    EXPECT_EQ(CopiesIn(stub, record), 1);
+    EXPECT_EQ(CopiesIn(stub, std::string(block, sizeof PackageData)), 1);
 }
 
 // The stub on a write-protected drive cannot make its temporary copy of the
