@@ -48,12 +48,11 @@ bool DestinationReady() {
     Text temp;
     TempArchiveName(temp);
     Check(FileErase(temp));
-    SavePalette();
-    FadeOut();
-    ConsoleSetForeground(15);
-    ConsoleSetBackground(0);
-    ConsoleClearScreen();
-    FadeIn();
+    ChangeInTheDark([] {
+        ConsoleSetForeground(15);
+        ConsoleSetBackground(0);
+        ConsoleClearScreen();
+    });
     EndProgram(0);
 }
 
@@ -69,10 +68,7 @@ void RunInstaller() {
     CheckArchive();
     WriteMessage("file allocation index read...");
 
-    SavePalette();
-    FadeOut();
-    ShowScreenImage();
-    FadeIn();
+    ChangeInTheDark(ShowScreenImage);
     SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, 0);
     ConsoleSetForeground(15);
     ConsoleSetBackground(0);
@@ -100,10 +96,7 @@ void RunInstaller() {
     ShowReleaseBanner();
     ExtractPackage(DestinationPath);
 
-    SavePalette();
-    FadeOut();
-    ConsoleClearScreen();
-    FadeIn();
+    ChangeInTheDark(ConsoleClearScreen);
     Text information;
     Assign(information, DestinationPath);
     if (LastChar(information) == '\\') --information.length;

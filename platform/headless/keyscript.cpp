@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -46,23 +47,12 @@ int NamedKey(const char*& at) {
 // for itself, and any other character must be the UTF-8 form of a glyph of
 // the code page, which nothing malformed or overlong can be.
 int CharacterKey(const char*& at) {
-    const uint8_t* bytes = (const uint8_t*)at;
-    if (bytes[0] < 0x80) return *at++;
-    for (int code = 0; code < 256; ++code) {
-        unsigned point = Cp437Unicode[code];
-        if (point < 0x80) continue;
-        int shift = point < 0x800 ? 6 : 12;
-        unsigned expected = (shift == 6 ? 0xC0 : 0xE0) | point >> shift;
-        for (const uint8_t* byte = bytes; *byte == expected; shift -= 6) {
-            ++byte;
-            if (!shift) {
-                at = (const char*)byte;
-                return code;
-            }
-            expected = 0x80 | (point >> (shift - 6) & 0x3F);
-        }
-    }
-    return ScriptMalformed;
+    const uint8_t* next = reinterpret_cast<const uint8_t*>(at);
+    int32_t point = Utf8Next(next, nullptr);
+    int code = point < 0 ? -1 : Cp437FromUnicode(uint32_t(point));
+    if (code < 0) return ScriptMalformed;
+    at = reinterpret_cast<const char*>(next);
+    return code;
 }
 
 }  // namespace

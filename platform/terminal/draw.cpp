@@ -1,4 +1,5 @@
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "platform/messages.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/ports.h"
@@ -88,22 +89,8 @@ char* Pen(char* out, TerminalView& view, unsigned pen) {
     return out;
 }
 
-// UTF-8 of what the screen shows for a byte; the table has no control codes.
-char* Glyph(char* out, uint8_t c) {
-    unsigned point = Cp437Unicode[c];
-    if (point < 0x80) {
-        *out++ = char(point);
-        return out;
-    }
-    if (point < 0x800) {
-        *out++ = char(0xC0 | point >> 6);
-    } else {
-        *out++ = char(0xE0 | point >> 12);
-        *out++ = char(0x80 | (point >> 6 & 63));
-    }
-    *out++ = char(0x80 | (point & 63));
-    return out;
-}
+// UTF-8 of what the screen shows for a byte; no control code goes out.
+char* Glyph(char* out, uint8_t c) { return Utf8Put(out, Cp437Glyph(c)); }
 
 }  // namespace
 
