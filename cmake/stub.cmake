@@ -15,11 +15,17 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DI
 set(STUB_COMPILE_OPTIONS
   # Smallest code first.
   -Oz
+  # A function called once stays a function of its own: inlining the long
+  # steps of the main sequence into it costs more in register moves than the
+  # calls.
+  -fno-inline-functions-called-once
+  # Values computed once before a loop take registers that the calls in
+  # the loop then save and restore.
+  -fno-move-loop-invariants
   # The stub throws nothing, asks no types, and unwinds no stack.
   -fno-exceptions
   -fno-rtti
   -fno-asynchronous-unwind-tables
-  -fno-unwind-tables
   # One section a function and an object, so that the linker drops what is not called.
   -ffunction-sections
   -fdata-sections
@@ -27,10 +33,8 @@ set(STUB_COMPILE_OPTIONS
   -fno-stack-protector
   # Linked at a fixed address: no position-independent code, no linkage table.
   -fno-pie
-  -fno-plt
   # Its statics are set up before anything runs, on one thread.
   -fno-threadsafe-statics
-  -fomit-frame-pointer
   # No C library beside it: the compiler may call only memmove, memcpy,
   # memset, memcmp and strlen, which platform/start.cpp gives.
   -ffreestanding
@@ -65,9 +69,7 @@ set(STUB_LINK_OPTIONS
   -Wl,--gc-sections
   # Sections of like alignment together, so that less padding lies between them.
   -Wl,--sort-section=alignment
-  -Wl,--build-id=none
-  -Wl,--no-eh-frame-hdr
-  -Wl,-O1)
+  -Wl,--build-id=none)
 
 # The start and memory functions must not be turned into calls of themselves.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/start.cpp PROPERTIES COMPILE_OPTIONS

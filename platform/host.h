@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <time.h>
+#include <linux/falloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
@@ -32,10 +34,27 @@ long HostSeek(int fd, long offset, int whence);
 // flags: 0 follows a final symbolic link, AT_SYMLINK_NOFOLLOW does not;
 // with an empty path and AT_EMPTY_PATH it describes fd itself.
 int HostStat(int fd, const char* path, struct stat* info, int flags);
+// Reads and writes at offset, leaving the descriptor's own position alone.
+inline long HostReadAt(int fd, void* buffer, long count, long offset) {
+    return HostCall(SYS_pread64, fd, buffer, count, offset);
+}
+inline long HostWriteAt(int fd, const void* buffer, long count, long offset) {
+    return HostCall(SYS_pwrite64, fd, buffer, count, offset);
+}
 // Room for count bytes from offset, taken on the disk now without changing
-// the file's size, so that writes into it cannot find the disk full.
+// the file's size, so that writes into it cannot find the disk full; and the
+// room given back.
 inline int HostReserve(int fd, long offset, long count) {
     return int(HostCall(SYS_fallocate, fd, FALLOC_FL_KEEP_SIZE, offset, count));
+}
+inline int HostRelease(int fd, long offset, long count) {
+    return int(HostCall(SYS_fallocate, fd, FALLOC_FL_KEEP_SIZE | FALLOC_FL_PUNCH_HOLE, offset, count));
+}
+// The largest size a file may be given (RLIMIT_FSIZE); all ones for no limit.
+inline unsigned long HostFileSizeLimit() {
+    unsigned long limit[2] = {};
+    HostCall(SYS_prlimit64, 0, RLIMIT_FSIZE, 0, limit);
+    return limit[0];
 }
 inline int HostMakeDir(const char* path, int mode) { return int(HostCall(SYS_mkdirat, AT_FDCWD, path, mode)); }
 inline int HostRename(const char* from, const char* to) {

@@ -40,52 +40,135 @@ __attribute__((noinline)) uint16_t FindFile(const Text& name, HostPath& target, 
     return target.attribute & (writing ? AttributeDirectory | 1 : AttributeDirectory) ? DosAccessDenied : DosOk;
 }
 
-uint16_t Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
-    file.handle = -1;
-    file.recordSize = recordSize;
-    HostPath target;
-    uint16_t error = FindFile(name, target, flags);
-    if (error) return error;
-    bool executable = Executable(target);
-    int handle = HostOpen(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
-    if (handle < 0) return HostOutcome(handle);
-    if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(target.host, target.mode);
-    file.handle = handle;
-    return DosOk;
-}
+// A DOS disk cache: one run of each file read ahead, and one run of writes
+// held back. Writes are held only where the disk room for them is reserved
+// already and the size limit allows them, so that every error still comes
+// at the call that causes it.
+constexpr long CacheBytes = 65536;
+constexpr long ReserveBytes = 1 << 20;
 
-// Moves count records between the file and the buffer; fewer only at the
-// end of the file or when the disk is full. The whole records moved, or -1
-// on an error.
-long Transfer(DosFile& file, void* buffer, int32_t count, bool writing) {
-    long size = long(count) * file.recordSize, done = 0;
-    char* bytes = static_cast<char*>(buffer);
-    while (done < size) {
-        long n = writing ? HostWrite(file.handle, bytes + done, size - done)
-                         : HostRead(file.handle, bytes + done, size - done);
+struct CacheRun {
+    int handle;
+    uint64_t identity;
+    int64_t start;
+    long length;
+};
+CacheRun readAhead = {-1, 0, 0, 0}, writeBehind = {-1, 0, 0, 0};
+uint8_t readBytes[CacheBytes], writeBytes[CacheBytes];
+
+// Moves count bytes between memory and the host file at offset; fewer only at
+// the end of the file or when the disk is full.
+long Move(int handle, uint8_t* bytes, long count, int64_t offset, bool writing) {
+    long done = 0;
+    while (done < count) {
+        long n = writing ? HostWriteAt(handle, bytes + done, count - done, offset + done)
+                         : HostReadAt(handle, bytes + done, count - done, offset + done);
         if (n < 0) return n;
         if (n == 0) break;
         done += n;
     }
-    return done / file.recordSize;
+    return done;
+}
+
+long WriteOut() { return Move(writeBehind.handle, writeBytes, writeBehind.length, writeBehind.start, true); }
+
+// The writes held back go out: 0, or a host error; a short write into
+// reserved room is a full disk all the same.
+long Flush() {
+    long length = writeBehind.length, written = WriteOut();
+    writeBehind.length = 0;
+    return written < 0 ? written : written < length ? -ENOSPC : 0;
+}
+
+// The bytes read, fewer at the end of the file; or a host error.
+long ReadBytes(DosFile& file, uint8_t* out, long count) {
+    long done = 0;
+    while (done < count) {
+        int64_t at = file.position - readAhead.start;
+        if (readAhead.handle == file.handle && at >= 0 && at < readAhead.length) {
+            long part = readAhead.length - at < count - done ? long(readAhead.length - at) : count - done;
+            memcpy(out + done, readBytes + at, size_t(part));
+            done += part;
+            file.position += part;
+            continue;
+        }
+        // The host has every write before a read.
+        long n = Flush();
+        readAhead.handle = -1;
+        if (!n) n = Move(file.handle, readBytes, CacheBytes, file.position, false);
+        if (n < 0) return n;
+        if (n == 0) break;
+        readAhead = {file.handle, file.identity, file.position, n};
+    }
+    return done;
+}
+
+uint16_t Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
+    file = {-1, recordSize, false, 0, 0, 0, 0};
+    HostPath target;
+    uint16_t error = FindFile(name, target, flags);
+    if (error) return error;
+    bool executable = Executable(target);
+    // The size comes from the host, which has every write first.
+    long flushed = Flush();
+    if (flushed) return HostOutcome(flushed);
+    int handle = HostOpen(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
+    if (handle < 0) return HostOutcome(handle);
+    if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(target.host, target.mode);
+    struct stat info;
+    HostStat(handle, "", &info, AT_EMPTY_PATH);
+    file.handle = handle;
+    file.size = info.st_size;
+    file.identity = info.st_ino;
+    return DosOk;
+}
+// Writes bytes at the file's position: held back where room is reserved for
+// them, else straight to the host. The bytes written, or a host error.
+long WriteBytes(DosFile& file, const uint8_t* bytes, long count) {
+    if (count <= 0) return 0;
+    if (readAhead.identity == file.identity) readAhead.handle = -1;
+    int64_t end = file.position + count;
+    if (writeBehind.handle != file.handle || writeBehind.start + writeBehind.length != file.position ||
+        writeBehind.length + count > CacheBytes) {
+        if (long error = Flush()) return error;
+        writeBehind.handle = file.handle;
+        writeBehind.start = file.position;
+    }
+    if (end > file.reserved && !file.direct) {
+        if (uint64_t(end) <= HostFileSizeLimit() && !HostReserve(file.handle, file.position, ReserveBytes))
+            file.reserved = file.position + ReserveBytes;
+        else
+            file.direct = true;
+    }
+    long done = count;
+    if (end <= file.reserved && count <= CacheBytes) {
+        memcpy(writeBytes + writeBehind.length, bytes, size_t(count));
+        // A signal handler that writes the run out sees it whole or not at all.
+        __atomic_signal_fence(__ATOMIC_SEQ_CST);
+        writeBehind.length += count;
+    } else {
+        done = Flush();
+        if (!done) done = Move(file.handle, const_cast<uint8_t*>(bytes), count, file.position, true);
+        if (done < 0) return done;
+    }
+    file.position += done;
+    if (file.position > file.size) file.size = file.position;
+    return done;
 }
 
 // Moves exactly count records; fewer is shortError. Not inlined: one copy
 // serves reading and writing.
 __attribute__((noinline)) uint16_t TransferAll(DosFile& file, void* buffer, int32_t count, bool writing,
                                                uint16_t shortError) {
-    long records = Transfer(file, buffer, count, writing);
-    if (records < 0) return HostOutcome(records);
-    return records == count ? uint16_t(DosOk) : shortError;
+    long size = long(count) * file.recordSize;
+    uint8_t* bytes = static_cast<uint8_t*>(buffer);
+    long done = writing ? WriteBytes(file, bytes, size) : ReadBytes(file, bytes, size);
+    if (done < 0) return HostOutcome(done);
+    return done / file.recordSize == count ? uint16_t(DosOk) : shortError;
 }
 
-// The size of the file in bytes and the position in it; -1 when the host
-// cannot tell. Two calls, since the end test comes after every block.
-off_t SizeOf(DosFile& file, off_t& position) {
-    struct stat info;
-    position = HostSeek(file.handle, 0, SEEK_CUR);
-    return position < 0 || HostStat(file.handle, "", &info, AT_EMPTY_PATH) ? -1 : info.st_size;
-}
+// What the file record holds needs the file open.
+uint16_t Opened(const DosFile& file) { return file.handle < 0 ? uint16_t(DosFileNotOpen) : uint16_t(DosOk); }
 
 }  // namespace
 
@@ -101,20 +184,23 @@ uint16_t FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
     return Open(file, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
 }
 
+// The host checks the descriptor and the offset, as it did when it kept the
+// position itself.
 uint16_t FileSeek(DosFile& file, int32_t record) {
-    return HostOutcome(HostSeek(file.handle, off_t(record) * file.recordSize, SEEK_SET));
+    long position = HostSeek(file.handle, long(record) * file.recordSize, SEEK_SET);
+    if (position >= 0) file.position = position;
+    return HostOutcome(position);
 }
 
 uint16_t FileSize(DosFile& file, int32_t& records) {
-    off_t position, size = SizeOf(file, position);
-    records = int32_t(size / file.recordSize);
-    return HostOutcome(size);
+    records = int32_t(file.size / file.recordSize);
+    return Opened(file);
 }
 
 uint16_t FileReadSome(DosFile& file, void* buffer, int32_t count, int32_t& recordsRead) {
-    long records = Transfer(file, buffer, count, false);
-    if (records < 0) return HostOutcome(records);
-    recordsRead = int32_t(records);
+    long bytes = ReadBytes(file, static_cast<uint8_t*>(buffer), long(count) * file.recordSize);
+    if (bytes < 0) return HostOutcome(bytes);
+    recordsRead = int32_t(bytes / file.recordSize);
     return count < 0 ? uint16_t(DosReadPastEnd) : uint16_t(DosOk);
 }
 
@@ -128,17 +214,27 @@ uint16_t FileWrite(DosFile& file, const void* buffer, int32_t count) {
 }
 
 uint16_t FileEof(DosFile& file, bool& atEnd) {
-    off_t position, size = SizeOf(file, position);
-    atEnd = position >= size;
-    return HostOutcome(size);
+    atEnd = file.position >= file.size;
+    return Opened(file);
 }
 
 uint16_t FileClose(DosFile& file) {
+    long flushed = 0;
+    if (writeBehind.handle == file.handle) {
+        flushed = Flush();
+        writeBehind.handle = -1;
+    }
+    if (readAhead.handle == file.handle) readAhead.handle = -1;
+    // The room reserved past the end goes back to the disk.
+    if (file.reserved > file.size) HostRelease(file.handle, file.size, file.reserved - file.size);
     int result = HostClose(file.handle);
     file.handle = -1;
+    if (flushed) return HostOutcome(flushed);
     // After EINTR the descriptor is gone all the same on Linux.
     return HostOutcome(result == -EINTR ? 0 : result);
 }
+
+void FileWriteOut() { WriteOut(); }
 
 uint16_t FileErase(const Text& name) {
     HostPath target;

@@ -7,9 +7,16 @@
 #include "platform/dos/errors.h"
 #include "platform/text.h"
 
+// The file record: the host descriptor, and what DOS keeps of an open file,
+// so that the position, the size and the end test ask the host nothing.
 struct DosFile {
-    int handle;  // host descriptor, -1 while closed
+    int handle;  // -1 while closed
     uint8_t recordSize;
+    bool direct;          // writes go straight to the host: no room could be reserved
+    int64_t position;     // in bytes
+    int64_t size;         // in bytes, as this file's writes have made it
+    int64_t reserved;     // the disk room taken ahead for the writes held back ends here
+    uint64_t identity;    // the host's inode number
 };
 
 // Opens an existing file for reading and writing, at position 0.
@@ -32,5 +39,8 @@ uint16_t FileWrite(DosFile& file, const void* buffer, int32_t count);
 uint16_t FileEof(DosFile& file, bool& atEnd);
 uint16_t FileClose(DosFile& file);
 uint16_t FileErase(const Text& name);
+// Writes out what the disk cache holds back, and changes nothing else: safe in
+// a signal handler that ends the program.
+void FileWriteOut();
 // Fails with 5 when a file of the new name exists.
 uint16_t FileRename(const Text& from, const Text& to);
