@@ -22,6 +22,17 @@ set(STUB_COMPILE_OPTIONS
   # Values computed once before a loop take registers that the calls in
   # the loop then save and restore.
   -fno-move-loop-invariants
+  # Tails that two paths share stay in each path: merging them costs a jump
+  # and the moves that bring both paths' values into the same registers.
+  -fno-tree-tail-merge
+  # A loop's final value is not computed again after it from its count, nor
+  # a value propagated into the address computations that use it: both make
+  # longer instructions here than the value already at hand.
+  -fno-tree-scev-cprop
+  -fno-forward-propagate
+  # Common subexpressions are not followed across jumps, which keeps values
+  # in registers across the calls that end most blocks.
+  -fno-cse-follow-jumps
   # The stub throws nothing, asks no types, and unwinds no stack.
   -fno-exceptions
   -fno-rtti

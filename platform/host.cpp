@@ -46,6 +46,12 @@ int HostSetAction(int signal, HostAction* action, HostAction* previous) {
     return int(HostCall(SYS_rt_sigaction, signal, action, previous, sizeof action->held));
 }
 
+void HostCatch(int signal, void (*handler)(int), unsigned long held, unsigned long flags) {
+    HostAction action = {handler, flags, nullptr, held}, previous;
+    HostSetAction(signal, nullptr, &previous);
+    if (previous.handler != SIG_IGN) HostSetAction(signal, &action, nullptr);
+}
+
 const char* HostSetting(const char* name) {
     for (char** entry = environ; *entry; ++entry) {
         const char* at = *entry;

@@ -34,12 +34,9 @@ long HostSeek(int fd, long offset, int whence);
 // flags: 0 follows a final symbolic link, AT_SYMLINK_NOFOLLOW does not;
 // with an empty path and AT_EMPTY_PATH it describes fd itself.
 int HostStat(int fd, const char* path, struct stat* info, int flags);
-// Reads and writes at offset, leaving the descriptor's own position alone.
-inline long HostReadAt(int fd, void* buffer, long count, long offset) {
-    return HostCall(SYS_pread64, fd, buffer, count, offset);
-}
-inline long HostWriteAt(int fd, const void* buffer, long count, long offset) {
-    return HostCall(SYS_pwrite64, fd, buffer, count, offset);
+// Reads or writes at offset, leaving the descriptor's own position alone.
+inline long HostTransferAt(int fd, void* buffer, long count, long offset, bool writing) {
+    return HostCall(writing ? SYS_pwrite64 : SYS_pread64, fd, buffer, count, offset);
 }
 // Room for count bytes from offset, taken on the disk now without changing
 // the file's size, so that writes into it cannot find the disk full; and the
@@ -112,6 +109,9 @@ constexpr unsigned long HostSignalBit(int signal) { return 1ul << (signal - 1); 
 // Sets the action of signal unless action is null (its return from the
 // handler is this layer's own), and tells the one before unless previous is.
 int HostSetAction(int signal, HostAction* action, HostAction* previous);
+// Sets the handler of signal unless the signal is ignored: what was ignored
+// when the program was started (nohup, a background job) stays so.
+void HostCatch(int signal, void (*handler)(int), unsigned long held, unsigned long flags);
 // how: SIG_BLOCK, SIG_UNBLOCK or SIG_SETMASK with the signals of mask; the
 // mask before goes to before unless it is null.
 inline int HostHold(int how, unsigned long mask, unsigned long* before) {

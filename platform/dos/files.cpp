@@ -61,8 +61,7 @@ uint8_t readBytes[CacheBytes], writeBytes[CacheBytes];
 long Move(int handle, uint8_t* bytes, long count, int64_t offset, bool writing) {
     long done = 0;
     while (done < count) {
-        long n = writing ? HostWriteAt(handle, bytes + done, count - done, offset + done)
-                         : HostReadAt(handle, bytes + done, count - done, offset + done);
+        long n = HostTransferAt(handle, bytes + done, count - done, offset + done, writing);
         if (n < 0) return n;
         if (n == 0) break;
         done += n;
@@ -104,14 +103,11 @@ long ReadBytes(DosFile& file, uint8_t* out, long count) {
 }
 
 uint16_t Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
-    file = {-1, recordSize, false, 0, 0, 0, 0};
+    file = {-1, recordSize, 0, 0, 0, 0};
     HostPath target;
     uint16_t error = FindFile(name, target, flags);
     if (error) return error;
     bool executable = Executable(target);
-    // The size comes from the host, which has every write first.
-    long flushed = Flush();
-    if (flushed) return HostOutcome(flushed);
     int handle = HostOpen(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
     if (handle < 0) return HostOutcome(handle);
     if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(target.host, target.mode);
@@ -134,12 +130,10 @@ long WriteBytes(DosFile& file, const uint8_t* bytes, long count) {
         writeBehind.handle = file.handle;
         writeBehind.start = file.position;
     }
-    if (end > file.reserved && !file.direct) {
-        if (uint64_t(end) <= HostFileSizeLimit() && !HostReserve(file.handle, file.position, ReserveBytes))
-            file.reserved = file.position + ReserveBytes;
-        else
-            file.direct = true;
-    }
+    if (end > file.reserved && file.reserved >= 0)
+        file.reserved = uint64_t(end) <= HostFileSizeLimit() && !HostReserve(file.handle, file.position, ReserveBytes)
+                            ? file.position + ReserveBytes
+                            : -1;
     long done = count;
     if (end <= file.reserved && count <= CacheBytes) {
         memcpy(writeBytes + writeBehind.length, bytes, size_t(count));

@@ -12,11 +12,12 @@
 struct DosFile {
     int handle;  // -1 while closed
     uint8_t recordSize;
-    bool direct;          // writes go straight to the host: no room could be reserved
-    int64_t position;     // in bytes
-    int64_t size;         // in bytes, as this file's writes have made it
-    int64_t reserved;     // the disk room taken ahead for the writes held back ends here
-    uint64_t identity;    // the host's inode number
+    int64_t position;  // in bytes
+    int64_t size;      // in bytes, as this file's writes have made it
+    // The disk room taken ahead for the writes held back ends here; -1 when
+    // none could be taken, and the writes go straight to the host.
+    int64_t reserved;
+    uint64_t identity;  // the host's inode number
 };
 
 // Opens an existing file for reading and writing, at position 0.

@@ -71,14 +71,9 @@ void Restore() {
     }
 }
 
-// What was ignored when we were started (nohup, a background job) stays so.
 // A fault is not held back, even in its own handler, so that it ends the
 // program once the handler has given its default action back.
-void SetAction(int signal, void (*handler)(int)) {
-    HostAction action = {handler, SA_RESTART | SA_NODEFER, nullptr, Held}, previous;
-    HostSetAction(signal, nullptr, &previous);
-    if (previous.handler != SIG_IGN) HostSetAction(signal, &action, nullptr);
-}
+void SetAction(int signal, void (*handler)(int)) { HostCatch(signal, handler, Held, SA_RESTART | SA_NODEFER); }
 
 // The host calls here leave the C library's errno alone: they are the
 // kernel's own.
