@@ -130,10 +130,14 @@ long WriteBytes(DosFile& file, const uint8_t* bytes, long count) {
         writeBehind.handle = file.handle;
         writeBehind.start = file.position;
     }
-    if (end > file.reserved && file.reserved >= 0)
-        file.reserved = uint64_t(end) <= HostFileSizeLimit() && !HostReserve(file.handle, file.position, ReserveBytes)
-                            ? file.position + ReserveBytes
+    // Held writes stay below the file size limit, where the host would cut
+    // them short.
+    if (end > file.reserved && file.reserved >= 0) {
+        uint64_t limit = HostFileSizeLimit(), room = uint64_t(file.position) + ReserveBytes;
+        file.reserved = uint64_t(end) <= limit && !HostReserve(file.handle, file.position, ReserveBytes)
+                            ? int64_t(room < limit ? room : limit)
                             : -1;
+    }
     long done = count;
     if (end <= file.reserved && count <= CacheBytes) {
         memcpy(writeBytes + writeBehind.length, bytes, size_t(count));
@@ -220,7 +224,7 @@ uint16_t FileClose(DosFile& file) {
     }
     if (readAhead.handle == file.handle) readAhead.handle = -1;
     // The room reserved past the end goes back to the disk.
-    if (file.reserved > file.size) HostRelease(file.handle, file.size, file.reserved - file.size);
+    if (file.reserved > file.size) HostTruncate(file.handle, file.size);
     int result = HostClose(file.handle);
     file.handle = -1;
     if (flushed) return HostOutcome(flushed);
