@@ -8,10 +8,10 @@
 
 #include "platform/text.h"
 
-// Size of the installer program, and so the offset of
-// the archive's first byte. The program is padded to it; the build fails its
-// size test when the program outgrows it.
-constexpr int32_t ArchiveOffset = 27648;
+// Size of the installer program, and so the offset of the archive's first
+// byte. The program is padded to it; the build fails its size test when the
+// program outgrows it. A plain number: the build reads it.
+constexpr int32_t ArchiveOffset = 23520;
 // Each character of the release name is stored raised by this (mod 256).
 constexpr uint8_t NameOffset = 0x4D;
 // A word-encoded byte above 255 is reduced by this until it is at most 255.

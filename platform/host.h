@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <time.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
@@ -36,20 +35,6 @@ int HostStat(int fd, const char* path, struct stat* info, int flags);
 // Reads or writes at offset, leaving the descriptor's own position alone.
 inline long HostTransferAt(int fd, void* buffer, long count, long offset, bool writing) {
     return HostCall(writing ? SYS_pwrite64 : SYS_pread64, fd, buffer, count, offset);
-}
-// Room for count bytes from offset, taken on the disk now without changing
-// the file's size, so that writes into it cannot find the disk full.
-inline int HostReserve(int fd, long offset, long count) {
-    return int(HostCall(SYS_fallocate, fd, FALLOC_FL_KEEP_SIZE, offset, count));
-}
-// Sets the file's size; at its own size it gives back the room reserved
-// past the end (a hole punched there is ignored by ext4).
-inline int HostTruncate(int fd, long size) { return int(HostCall(SYS_ftruncate, fd, size)); }
-// The largest size a file may be given (RLIMIT_FSIZE); all ones for no limit.
-inline unsigned long HostFileSizeLimit() {
-    unsigned long limit[2] = {};
-    HostCall(SYS_prlimit64, 0, RLIMIT_FSIZE, 0, limit);
-    return limit[0];
 }
 inline int HostMakeDir(const char* path, int mode) { return int(HostCall(SYS_mkdirat, AT_FDCWD, path, mode)); }
 inline int HostRename(const char* from, const char* to) {

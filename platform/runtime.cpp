@@ -2,7 +2,6 @@
 
 #include "platform/host.h"
 
-#include "platform/dos/files.h"
 #include "platform/messages.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
@@ -37,18 +36,8 @@ __attribute__((noinline)) void RunError(uint16_t errorNumber) {
 }
 
 void EndWithNotice(uint8_t exitCode, const char* notice, int length) {
-    FileWriteOut();
     ActiveFrontEnd->end(exitCode, notice, length);
     HostExit(exitCode);
 }
 
 void EndProgram(uint8_t exitCode) { EndWithNotice(exitCode, nullptr, 0); }
-
-void EndBySignal(int signal) {
-    FileWriteOut();
-    HostAction byDefault = {SIG_DFL, 0, nullptr, 0};
-    HostSetAction(signal, &byDefault, nullptr);
-    // Signals held back meanwhile follow this one.
-    HostHold(SIG_SETMASK, 0, nullptr);
-    HostKill(HostProcessId(), signal);
-}

@@ -15,8 +15,3 @@ void Check(uint16_t errorNumber);
 // Ends the program: the front end's end, then the process exit. notice is
 // the text that a person must see after the end (the report, "^C"), or null.
 [[noreturn]] void EndWithNotice(uint8_t exitCode, const char* notice, int length);
-// In a handler of a signal that ends the program: what the disk cache holds
-// goes out, then the signal takes its default action, and those held back
-// meanwhile follow it. Where that is a stop, the call returns after the
-// continue, and the signal's action is the default.
-void EndBySignal(int signal);

@@ -14,10 +14,6 @@ struct DosFile {
     uint8_t recordSize;
     int64_t position;  // in bytes
     int64_t size;      // in bytes, as this file's writes have made it
-    // The disk room taken ahead for the writes held back ends here; -1 when
-    // none could be taken, and the writes go straight to the host.
-    int64_t reserved;
-    uint64_t identity;  // the host's inode number
 };
 
 // Opens an existing file for reading and writing, at position 0.
@@ -40,8 +36,6 @@ uint16_t FileWrite(DosFile& file, const void* buffer, int32_t count);
 uint16_t FileEof(DosFile& file, bool& atEnd);
 uint16_t FileClose(DosFile& file);
 uint16_t FileErase(const Text& name);
-// Writes out what the disk cache holds back, and changes nothing else: safe in
-// a signal handler that ends the program.
-void FileWriteOut();
+
 // Fails with 5 when a file of the new name exists.
 uint16_t FileRename(const Text& from, const Text& to);

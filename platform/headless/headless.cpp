@@ -133,9 +133,6 @@ bool Start() {
     }
     HostAction interrupt = {Interrupted, SA_RESTART, nullptr, 0};  // the file services do not retry
     HostSetAction(SIGINT, &interrupt, nullptr);
-    // The others that end the program write out the disk cache first.
-    static const uint8_t endings[] = {SIGTERM, SIGHUP, SIGQUIT};
-    for (int signal : endings) HostCatch(signal, EndBySignal, 0, SA_RESTART);
     PressBreaksDue();
     return true;
 }

@@ -5,7 +5,6 @@
 
 #include "platform/host.h"
 #include "platform/messages.h"
-#include "platform/runtime.h"
 #include "platform/terminal/device.h"
 
 pollfd TerminalInputs[2] = {{-1, POLLIN, 0}, {-1, POLLIN, 0}};
@@ -81,7 +80,11 @@ void OnSignal(int signal) {
     if (signal != SIGWINCH && signal != SIGCONT) {
         // The terminal back, then the default action: the end, or a stop.
         Restore();
-        EndBySignal(signal);
+        // The held signals are let through: this one acts at once, and one
+        // that came meanwhile follows it.
+        SetAction(signal, SIG_DFL);
+        HostHold(SIG_UNBLOCK, Held, nullptr);
+        HostKill(HostProcessId(), signal);
         // Here after the stop, or at once when the kernel discarded it (a
         // process group without a job-control shell cannot be stopped).
         SetAction(signal, OnSignal);

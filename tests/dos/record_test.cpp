@@ -1,7 +1,6 @@
-// The disk cache of the file layer: what DOS sees through it is what it would
-// see without one. Writes held back reach the host before any read, at the
-// close, at the program's end and at a signal that ends it; a file size limit
-// gives a short write at the call that crosses it.
+// The file record: the position and the size that it keeps follow every read,
+// write and seek, through one handle or two; a file size limit gives a short
+// write at the call that crosses it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,12 +12,10 @@
 #include "dos_machine.h"
 #include "platform/dos/drives.h"
 #include "platform/dos/files.h"
-#include "platform/host.h"
-#include "platform/runtime.h"
 
 namespace {
 
-class Cache : public testing::Test {
+class Record : public testing::Test {
 protected:
     TempFolder base;
     void SetUp() override {
@@ -42,7 +39,7 @@ int InChild(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 1000 + WTERMSIG(status) : -1;
 }
 
-TEST_F(Cache, ASecondHandleReadsWhatTheFirstWrote) {
+TEST_F(Record, ASecondHandleReadsWhatTheFirstWrote) {
     DosFile writer, reader;
     ASSERT_EQ(FileCreate(writer, T("SHARED.DAT"), 1), 0);
     std::string first = Pattern(3000, 1);
@@ -51,7 +48,7 @@ TEST_F(Cache, ASecondHandleReadsWhatTheFirstWrote) {
     std::string got(3000, '\0');
     ASSERT_EQ(FileRead(reader, got.data(), 3000), 0);
     EXPECT_EQ(got, first);
-    // Bytes written after the reader read ahead replace what it holds.
+    // What the writer changes after the read, the reader reads anew.
     std::string second = Pattern(500, 2);
     ASSERT_EQ(FileSeek(writer, 1000), 0);
     ASSERT_EQ(FileWrite(writer, second.data(), 500), 0);
@@ -64,7 +61,7 @@ TEST_F(Cache, ASecondHandleReadsWhatTheFirstWrote) {
     EXPECT_EQ(ReadHostFile(base / "SHARED.DAT"), first.substr(0, 1000) + second + first.substr(1500));
 }
 
-TEST_F(Cache, OneHandleReadsBackWhatItWroteAcrossTheReadAhead) {
+TEST_F(Record, OneHandleReadsBackWhatItWrote) {
     std::string bytes = Pattern(200000, 3);
     WriteHostFile(base / "BIG.DAT", bytes);
     DosFile file;
@@ -72,7 +69,7 @@ TEST_F(Cache, OneHandleReadsBackWhatItWroteAcrossTheReadAhead) {
     std::string head(4096, '\0');
     ASSERT_EQ(FileRead(file, head.data(), 2048), 0);
     EXPECT_EQ(head, bytes.substr(0, 4096));
-    // Overwrites inside the part read ahead, then reads on from there.
+    // Overwrites just after what it read, then reads on from before it.
     std::string patch = Pattern(1000, 4);
     ASSERT_EQ(FileWrite(file, patch.data(), 500), 0);
     bytes.replace(4096, 1000, patch);
@@ -91,7 +88,7 @@ TEST_F(Cache, OneHandleReadsBackWhatItWroteAcrossTheReadAhead) {
 }
 
 // A write that goes past the end grows the size that the record keeps.
-TEST_F(Cache, SizeAndEndFollowTheWrites) {
+TEST_F(Record, SizeAndEndFollowTheWrites) {
     DosFile file;
     ASSERT_EQ(FileCreate(file, T("GROW.DAT"), 2), 0);
     std::string bytes = Pattern(100, 5);
@@ -112,59 +109,9 @@ TEST_F(Cache, SizeAndEndFollowTheWrites) {
     EXPECT_EQ(ReadHostFile(base / "GROW.DAT"), bytes.substr(0, 20) + bytes.substr(0, 80));
 }
 
-// The room reserved ahead of the writes goes back at the close: the file
-// takes no more of the disk than its bytes.
-TEST_F(Cache, TheCloseGivesBackTheRoomReservedAhead) {
-    DosFile file;
-    ASSERT_EQ(FileCreate(file, T("SMALL.DAT"), 1), 0);
-    std::string bytes = Pattern(5000, 6);
-    ASSERT_EQ(FileWrite(file, bytes.data(), 5000), 0);
-    ASSERT_EQ(FileClose(file), 0);
-    struct stat info;
-    ASSERT_EQ(stat((base / "SMALL.DAT").c_str(), &info), 0);
-    EXPECT_EQ(info.st_size, 5000);
-    EXPECT_LE(info.st_blocks * 512, 64 * 1024);
-}
-
-struct EndCase {
-    const char* name;
-    std::function<void()> end;  // ends the child, or returns for the child's plain exit
-    int status;                 // as InChild tells it
-};
-
-class EndsOfTheProgram : public Cache, public testing::WithParamInterface<EndCase> {};
-
-// What the writes held back are reaches the disk however the program ends,
-// without the file being closed.
-TEST_P(EndsOfTheProgram, WriteOutWhatTheCacheHolds) {
-    std::string bytes = Pattern(10000, 7);
-    const EndCase& c = GetParam();
-    int status = InChild([&] {
-        DosFile file;
-        if (FileCreate(file, T("HELD.DAT"), 1) || FileWrite(file, bytes.data(), 10000)) return 90;
-        c.end();
-        return 0;
-    });
-    EXPECT_EQ(status, c.status);
-    EXPECT_EQ(ReadHostFile(base / "HELD.DAT"), status == 0 ? "" : bytes)
-        << "a plain exit without a close would leave nothing; the cache holds the writes";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ends, EndsOfTheProgram,
-    testing::Values(EndCase{"WriteOut", [] { FileWriteOut(); _exit(3); }, 3},
-                    EndCase{"EndBySignal",
-                            [] {
-                                HostCatch(SIGTERM, EndBySignal, 0, SA_RESTART);
-                                kill(getpid(), SIGTERM);
-                            },
-                            1000 + SIGTERM},
-                    EndCase{"PlainExitWithoutClose", [] {}, 0}),
-    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
-
 // Under a file size limit the write that crosses it is short, as without a
 // cache: the writes before it are whole, and the file ends at the limit.
-TEST_F(Cache, AFileSizeLimitIsAShortWriteAtTheCallThatCrossesIt) {
+TEST_F(Record, AFileSizeLimitIsAShortWriteAtTheCallThatCrossesIt) {
     constexpr long Limit = 150000, Block = 4096;
     int status = InChild([] {
         signal(SIGXFSZ, SIG_IGN);
