@@ -19,9 +19,10 @@ set(STUB_COMPILE_OPTIONS
   # steps of the main sequence into it costs more in register moves than the
   # calls.
   -fno-inline-functions-called-once
-  # Values computed once before a loop take registers that the calls in
-  # the loop then save and restore.
+  # Values computed once before a loop, and loads and stores moved out of
+  # it, take registers that the calls in the loop then save and restore.
   -fno-move-loop-invariants
+  -fno-tree-loop-im
   # Tails that two paths share stay in each path: merging them costs a jump
   # and the moves that bring both paths' values into the same registers.
   -fno-tree-tail-merge
@@ -37,14 +38,12 @@ set(STUB_COMPILE_OPTIONS
   -fno-exceptions
   -fno-rtti
   -fno-asynchronous-unwind-tables
-  # One section a function and an object, so that the linker drops what is not called.
-  -ffunction-sections
-  -fdata-sections
-  # Nothing in the stub reads from the host beyond its fixed-size buffers.
+  # There is no C library to report a smashed stack to, where a compiler
+  # turns the protector on by default.
   -fno-stack-protector
-  # Linked at a fixed address: no position-independent code, no linkage table.
+  # Linked at a fixed address: no position-independent code.
   -fno-pie
-  # Its statics are set up before anything runs, on one thread.
+  # One thread, and no C++ run-time library to guard local statics with.
   -fno-threadsafe-statics
   # No C library beside it: the compiler may call only memmove, memcpy,
   # memset, memcmp and strlen, which platform/start.cpp gives.
@@ -72,12 +71,10 @@ set(STUB_LINK_OPTIONS
   -nostdlib
   -nostartfiles
   # One read-write-execute segment, its sections packed: no padding of the
-  # data to a page boundary (2.4 to 3.7 KB at once).
+  # data to a page boundary, which costs kilobytes at once.
   -Wl,-N
   # That one segment is writable and executable, as the -N layout makes it.
   -Wl,--no-warn-rwx-segments
-  # What nothing calls goes.
-  -Wl,--gc-sections
   # Sections of like alignment together, so that less padding lies between them.
   -Wl,--sort-section=alignment
   -Wl,--build-id=none)

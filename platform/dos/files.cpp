@@ -50,11 +50,10 @@ uint16_t Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
     int handle = HostOpen(target.host, flags | O_CLOEXEC, executable ? 0777 : 0666);
     if (handle < 0) return HostOutcome(handle);
     if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(target.host, target.mode);
-    struct stat info;
-    HostStat(handle, "", &info, AT_EMPTY_PATH);
     file.handle = handle;
     file.position = 0;
-    file.size = info.st_size;
+    // The descriptor's own position is not used: reads and writes name theirs.
+    file.size = HostSeek(handle, 0, SEEK_END);
     return DosOk;
 }
 // Moves count bytes between memory and the file at its position, which moves
