@@ -19,6 +19,9 @@ set(STUB_COMPILE_OPTIONS
   # steps of the main sequence into it costs more in register moves than the
   # calls.
   -fno-inline-functions-called-once
+  # The inliner counts what a call costs as one instruction, as it does in
+  # bytes here, where arguments are mostly in registers already.
+  --param=uninlined-function-insns=1
   # Values computed once before a loop, and loads and stores moved out of
   # it, take registers that the calls in the loop then save and restore.
   -fno-move-loop-invariants
@@ -26,14 +29,14 @@ set(STUB_COMPILE_OPTIONS
   # Tails that two paths share stay in each path: merging them costs a jump
   # and the moves that bring both paths' values into the same registers.
   -fno-tree-tail-merge
-  # A loop's final value is not computed again after it from its count, nor
-  # a value propagated into the address computations that use it: both make
-  # longer instructions here than the value already at hand.
+  # A loop's final value is not computed again after it from its count: that
+  # makes longer instructions here than the value already at hand.
   -fno-tree-scev-cprop
-  -fno-forward-propagate
   # Common subexpressions are not followed across jumps, which keeps values
   # in registers across the calls that end most blocks.
   -fno-cse-follow-jumps
+  # The optimisations that cost compile time, here bytes too.
+  -fno-expensive-optimizations
   # The stub throws nothing, asks no types, and unwinds no stack.
   -fno-exceptions
   -fno-rtti
@@ -48,10 +51,9 @@ set(STUB_COMPILE_OPTIONS
   # No C library beside it: the compiler may call only memmove, memcpy,
   # memset, memcmp and strlen, which platform/start.cpp gives.
   -ffreestanding
-  # The stub's own start keeps the stack 8-byte aligned, and nothing in it
-  # needs more, nor the vector registers (no C library assumes either).
+  # Nothing in the stub needs a stack aligned to more than 8 bytes, and no C
+  # library beside it assumes more: no padding of each frame.
   -mpreferred-stack-boundary=3
-  -mgeneral-regs-only
   # Calls keep values in the registers that calls preserve, and every function
   # saves them at its start: fewer moves around calls.
   -fno-caller-saves
@@ -77,6 +79,7 @@ set(STUB_LINK_OPTIONS
   -Wl,--no-warn-rwx-segments
   # Sections of like alignment together, so that less padding lies between them.
   -Wl,--sort-section=alignment
+  # No build identifier note: nothing looks the stub up by one.
   -Wl,--build-id=none)
 
 # The start and memory functions must not be turned into calls of themselves.
