@@ -50,12 +50,11 @@ bool DestinationReady() {
     Text temp;
     TempArchiveName(temp);
     Check(FileErase(temp));
-    SavePalette();
-    FadeOut();
-    ConsoleSetForeground(15);
-    ConsoleSetBackground(0);
-    ConsoleClearScreen();
-    FadeIn();
+    ChangeInTheDark([] {
+        ConsoleSetForeground(15);
+        ConsoleSetBackground(0);
+        ConsoleClearScreen();
+    });
     EndProgram(0);
 }
 
@@ -71,10 +70,7 @@ void RunInstaller() {
     CheckArchive();
     WriteMessage("file allocation index read...");
 
-    SavePalette();
-    FadeOut();
-    ShowScreenImage();
-    FadeIn();
+    ChangeInTheDark(ShowScreenImage);
     SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, 0);
     ConsoleSetForeground(15);
     ConsoleSetBackground(0);
@@ -103,10 +99,7 @@ void RunInstaller() {
     ShowReleaseBanner();
     ExtractPackage(DestinationPath);
 
-    SavePalette();
-    FadeOut();
-    ConsoleClearScreen();
-    FadeIn();
+    ChangeInTheDark(ConsoleClearScreen);
     Text information;
     Assign(information, DestinationPath);
     if (LastChar(information) == '\\') --information.length;

@@ -62,7 +62,7 @@ std::string Utf8FromCp437(std::string_view cp437) {
     std::string utf8;
     for (char c : cp437) {
         uint8_t code = uint8_t(c);
-        uint32_t u = code >= 0x20 && code < 0x7F ? code : Cp437Unicode[code];
+        uint32_t u = code >= 0x20 && code < 0x7F ? code : Cp437Glyph(code);
         if (u < 0x80) {
             utf8 += char(u);
         } else if (u < 0x800) {

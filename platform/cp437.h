@@ -2,8 +2,8 @@
 #pragma once
 #include <stdint.h>
 
-// The Unicode code point that the screen shows for each byte.
-extern const uint16_t Cp437Unicode[256];
+// The Unicode code point that the screen shows for a byte.
+uint16_t Cp437Glyph(uint8_t code);
 
 // The byte for a code point, or -1 when code page 437 lacks it.
 int Cp437FromUnicode(uint32_t codePoint);

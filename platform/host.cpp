@@ -1,13 +1,56 @@
 #include "platform/host.h"
 
-int HostOpen(const char* path, int flags, int mode) { return int(syscall(SYS_openat, AT_FDCWD, path, flags, mode)); }
-long HostRead(int fd, void* buffer, long count) { return syscall(SYS_read, fd, buffer, count); }
-long HostWrite(int fd, const void* buffer, long count) { return syscall(SYS_write, fd, buffer, count); }
-int HostClose(int fd) { return int(syscall(SYS_close, fd)); }
-long HostSeek(int fd, long offset, int whence) { return syscall(SYS_lseek, fd, offset, whence); }
-int HostStat(int fd, const char* path, struct stat* info, int flags) { return int(syscall(SYS_newfstatat, fd, path, info, flags)); }
-int HostIoctl(int fd, unsigned long request, void* argument) { return int(syscall(SYS_ioctl, fd, request, argument)); }
-int HostPoll(void* fds, long count, int timeoutMs) { return int(syscall(SYS_poll, fds, count, timeoutMs)); }
+#include <errno.h>
+#include <limits.h>
+
+#include "platform/messages.h"
+
+int HostOpen(const char* path, int flags, int mode) { return int(HostCall(SYS_openat, AT_FDCWD, path, flags, mode)); }
+long HostRead(int fd, void* buffer, long count) { return HostCall(SYS_read, fd, buffer, count); }
+long HostWrite(int fd, const void* buffer, long count) { return HostCall(SYS_write, fd, buffer, count); }
+int HostClose(int fd) { return int(HostCall(SYS_close, fd)); }
+long HostSeek(int fd, long offset, int whence) { return HostCall(SYS_lseek, fd, offset, whence); }
+int HostStat(int fd, const char* path, struct stat* info, int flags) {
+    return int(HostCall(SYS_newfstatat, fd, path, info, flags));
+}
+int HostIoctl(int fd, unsigned long request, void* argument) { return int(HostCall(SYS_ioctl, fd, request, argument)); }
+int HostPoll(void* fds, long count, int timeoutMs) { return int(HostCall(SYS_poll, fds, count, timeoutMs)); }
+
+int HostRealPath(const char* path, char* real) {
+    int fd = HostOpen(path, O_PATH | O_CLOEXEC);
+    if (fd < 0) return fd;
+    char link[32];
+    *PutNumber(PutText(link, "/proc/self/fd/"), unsigned(fd), 1, 10) = 0;
+    long length = HostReadLink(AT_FDCWD, link, real, PATH_MAX);
+    HostClose(fd);
+    if (length < 0) return int(length);
+    // A name that fills the buffer may have been cut.
+    if (length >= PATH_MAX) return -ENAMETOOLONG;
+    real[length] = 0;
+    return 0;
+}
+
+// Where a signal handler returns to: the kernel's return from it.
+extern "C" void HostSignalReturn();
+asm(".text\nHostSignalReturn:\n\tmov $15, %eax\n\tsyscall\n");
+
+// The kernel's flag for an action that names its own return (not in the C
+// library's headers, which set it themselves).
+constexpr unsigned long OwnRestorer = 0x04000000;
+
+int HostSetAction(int signal, HostAction* action, HostAction* previous) {
+    if (action) {
+        action->flags |= OwnRestorer;
+        action->restorer = HostSignalReturn;
+    }
+    return int(HostCall(SYS_rt_sigaction, signal, action, previous, sizeof action->held));
+}
+
+void HostCatch(int signal, void (*handler)(int), unsigned long held, unsigned long flags) {
+    HostAction action = {handler, flags, nullptr, held}, previous;
+    HostSetAction(signal, nullptr, &previous);
+    if (previous.handler != SIG_IGN) HostSetAction(signal, &action, nullptr);
+}
 
 const char* HostSetting(const char* name) {
     for (char** entry = environ; *entry; ++entry) {

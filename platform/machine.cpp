@@ -1,7 +1,6 @@
 #include "platform/machine.h"
 
 #include <limits.h>
-#include <stdlib.h>
 
 #include "platform/host.h"
 
@@ -26,7 +25,7 @@ void StartMachine() {
     ConsoleStart();
     PortsStart();
     static char startDir[PATH_MAX];
-    if (!realpath(".", startDir)) Refuse("the current directory cannot be read");
+    if (HostRealPath(".", startDir)) Refuse("the current directory cannot be read");
     if (!StartDrives(HostSetting("MOX_DRIVES"), startDir) || !StartProgramPath("/proc/self/exe")) Refuse(nullptr);
     const char* console = HostSetting("MOX_CONSOLE");
     bool headless = HostHolds(console, "headless", false);

@@ -62,3 +62,10 @@ void SavePalette() {
 void FadeOut() { Fade(1, -1); }
 
 void FadeIn() { Fade(0, 1); }
+
+void ChangeInTheDark(void (*change)()) {
+    SavePalette();
+    FadeOut();
+    change();
+    FadeIn();
+}

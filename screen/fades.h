@@ -4,3 +4,5 @@
 void SavePalette();
 void FadeOut();
 void FadeIn();
+// Saves the palette, fades out, makes the change in the dark and fades in.
+void ChangeInTheDark(void (*change)());

@@ -12,7 +12,7 @@ int OpenBeneath(int root, const char* path, int flags, int mode, bool anywhere) 
     const unsigned long how[3] = {unsigned(flags | O_CLOEXEC), flags & O_CREAT ? unsigned(mode) : 0u,
                                   anywhere ? 0ul + RESOLVE_NO_MAGICLINKS : 0ul + (RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS)};
     int result = HostOpenBeneath(root, path, how);
-    return result < 0 && errno == ENOSYS ? OpenByWalk(root, path, flags, mode) : result;
+    return result == -ENOSYS ? OpenByWalk(root, path, flags, mode) : result;
 }
 
 int OpenByWalk(int root, const char* path, int flags, int mode) {
@@ -28,8 +28,7 @@ int OpenByWalk(int root, const char* path, int flags, int mode) {
         // look fails the open, which follows none.
         char target;
         if (!(last && (flags & O_NOFOLLOW)) && HostReadLink(folder, at, &target, 1) >= 0) {
-            errno = EXDEV;
-            opened = -1;
+            opened = -EXDEV;
         } else {
             opened = HostOpenAt(folder, at, (last ? flags : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC, mode);
         }

@@ -1,10 +1,11 @@
 #include "platform/dos/drives.h"
 
+#include <errno.h>
 #include <limits.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "platform/dos/names.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/host.h"
 #include "platform/messages.h"
@@ -27,7 +28,7 @@ int DriveContaining(const char* real, int& rootLength) {
     int best = -1;
     rootLength = 0;
     for (int drive = 0; drive < DriveCount; ++drive) {
-        if (!DriveRoot(Drives[drive], root)) continue;
+        if (DriveRoot(Drives[drive], root)) continue;
         int length = int(HostLength(root));
         if (length > rootLength && InsideFolder(real, root, length)) best = drive, rootLength = length;
     }
@@ -46,9 +47,13 @@ __attribute__((noinline)) bool InsideFolder(const char* real, const char* root, 
 
 // The canonical host folder of a drive that is ready. A canonical path holds
 // no link, so lstat tells about it all that stat would.
-bool DriveRoot(const Drive& drive, char* root) {
+DosError DriveRoot(const Drive& drive, char* root) {
     struct stat st;
-    return drive.folder && realpath(drive.folder, root) && !HostStat(AT_FDCWD, root, &st, AT_SYMLINK_NOFOLLOW) && S_ISDIR(st.st_mode);
+    int error = drive.folder ? HostRealPath(drive.folder, root) : -ENOENT;
+    // Without a free descriptor the file that is wanted would not open either.
+    if (error == -EMFILE || error == -ENFILE) return HostOutcome(error);
+    return error || HostStat(AT_FDCWD, root, &st, AT_SYMLINK_NOFOLLOW) || !S_ISDIR(st.st_mode) ? DosDriveNotReady
+                                                                                                : DosOk;
 }
 
 bool StartDrives(const char* drives, const char* hostStartDir) {
@@ -86,7 +91,7 @@ const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount) {
     static char real[PATH_MAX], spelled[PATH_MAX], folder[PATH_MAX];
     int rootLength;
     dosPath.length = 0;
-    if (!realpath(hostPath, real)) return "cannot be read";
+    if (HostRealPath(hostPath, real)) return "cannot be read";
     int drive = DriveContaining(real, rootLength);
     if (drive < 0 && mount) {
         // DOS always has the running program's file at hand: its folder

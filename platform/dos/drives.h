@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos/errors.h"
 #include "platform/text.h"
 
 constexpr int DriveCount = 26;
@@ -31,5 +32,6 @@ const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount);
 // Whether a canonical host path lies in the drive folder that makes up the
 // first rootLength characters of root; the folder "/" holds every path.
 bool InsideFolder(const char* real, const char* root, int rootLength);
-// The canonical host folder of a drive that is ready, into root (PATH_MAX).
-bool DriveRoot(const Drive& drive, char* root);
+// The canonical host folder of a drive that is ready, into root (PATH_MAX);
+// else DosDriveNotReady, or DosTooManyOpenFiles when no descriptor is free to find it with.
+DosError DriveRoot(const Drive& drive, char* root);

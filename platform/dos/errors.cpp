@@ -18,5 +18,5 @@ DosError HostError(int error) {
 
 }  // namespace
 
-DosError HostOutcome(long result) { return result < 0 ? HostError(errno) : DosOk; }
+DosError HostOutcome(long result) { return result < 0 ? HostError(int(-result)) : DosOk; }
 

@@ -19,5 +19,5 @@ enum DosError : uint16_t {
 };
 
 // 0 for a host call that did not fail (result 0 or more), else the DOS error
-// number for its errno.
+// number for its error (the result is minus the host's error number).
 DosError HostOutcome(long result);

@@ -52,41 +52,41 @@ DosError Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
     if (handle < 0) return HostOutcome(handle);
     if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(handle, target.mode);
     file.handle = handle;
+    file.position = 0;
+    // The descriptor's own position is not used: reads and writes name theirs.
+    file.size = HostSeek(handle, 0, SEEK_END);
     return DosOk;
 }
 
-// Moves count records between the file and the buffer; fewer only at the
-// end of the file or when the disk is full. The whole records moved, or -1
-// on an error.
-long Transfer(DosFile& file, void* buffer, int32_t count, bool writing) {
-    long size = long(count) * file.recordSize, done = 0;
-    char* bytes = static_cast<char*>(buffer);
-    while (done < size) {
-        long n = writing ? HostWrite(file.handle, bytes + done, size - done)
-                         : HostRead(file.handle, bytes + done, size - done);
+// Moves count bytes between memory and the file at its position, which moves
+// on by them; fewer only at the end of the file or when the disk is full. The
+// bytes moved, or a host error.
+long Transfer(DosFile& file, uint8_t* bytes, long count, bool writing) {
+    long done = 0;
+    while (done < count) {
+        long n = HostTransferAt(file.handle, bytes + done, count - done, file.position, writing);
         if (n < 0) return n;
         if (n == 0) break;
         done += n;
+        file.position += n;
     }
-    return done / file.recordSize;
+    if (file.position > file.size) file.size = file.position;
+    return done;
 }
 
 // Moves exactly count records; fewer is shortError. Not inlined: one copy
 // serves reading and writing.
 __attribute__((noinline)) DosError TransferAll(DosFile& file, void* buffer, int32_t count, bool writing,
                                                DosError shortError) {
-    long records = Transfer(file, buffer, count, writing);
-    if (records < 0) return HostOutcome(records);
-    return records == count ? DosOk : shortError;
+    long size = long(count) * file.recordSize;
+    uint8_t* bytes = static_cast<uint8_t*>(buffer);
+    long done = Transfer(file, bytes, size, writing);
+    if (done < 0) return HostOutcome(done);
+    return done / file.recordSize == count ? DosOk : shortError;
 }
 
-// The size of the file in bytes and the position in it; -1 when the host
-// cannot tell. Two calls, since the end test comes after every block.
-off_t SizeOf(DosFile& file, off_t& position) {
-    struct stat info;
-    position = HostSeek(file.handle, 0, SEEK_CUR);
-    return position < 0 || HostStat(file.handle, "", &info, AT_EMPTY_PATH) ? -1 : info.st_size;
-}
+// What the file record holds needs the file open.
+DosError Opened(const DosFile& file) { return file.handle < 0 ? DosFileNotOpen : DosOk; }
 
 }  // namespace
 
@@ -102,20 +102,23 @@ DosError FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
     return Open(file, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
 }
 
+// The host checks the descriptor and the offset, as it did when it kept the
+// position itself.
 DosError FileSeek(DosFile& file, int32_t record) {
-    return HostOutcome(HostSeek(file.handle, off_t(record) * file.recordSize, SEEK_SET));
+    long position = HostSeek(file.handle, long(record) * file.recordSize, SEEK_SET);
+    if (position >= 0) file.position = position;
+    return HostOutcome(position);
 }
 
 DosError FileSize(DosFile& file, int32_t& records) {
-    off_t position, size = SizeOf(file, position);
-    records = int32_t(size / file.recordSize);
-    return HostOutcome(size);
+    records = int32_t(file.size / file.recordSize);
+    return Opened(file);
 }
 
 DosError FileReadSome(DosFile& file, void* buffer, int32_t count, int32_t& recordsRead) {
-    long records = Transfer(file, buffer, count, false);
-    if (records < 0) return HostOutcome(records);
-    recordsRead = int32_t(records);
+    long bytes = Transfer(file, static_cast<uint8_t*>(buffer), long(count) * file.recordSize, false);
+    if (bytes < 0) return HostOutcome(bytes);
+    recordsRead = int32_t(bytes / file.recordSize);
     return count < 0 ? DosReadPastEnd : DosOk;
 }
 
@@ -129,16 +132,15 @@ DosError FileWrite(DosFile& file, const void* buffer, int32_t count) {
 }
 
 DosError FileEof(DosFile& file, bool& atEnd) {
-    off_t position, size = SizeOf(file, position);
-    atEnd = position >= size;
-    return HostOutcome(size);
+    atEnd = file.position >= file.size;
+    return Opened(file);
 }
 
 DosError FileClose(DosFile& file) {
     int result = HostClose(file.handle);
     file.handle = -1;
     // After EINTR the descriptor is gone all the same on Linux.
-    return HostOutcome(result < 0 && errno == EINTR ? 0 : result);
+    return HostOutcome(result == -EINTR ? 0 : result);
 }
 
 DosError FileErase(const Text& name) {

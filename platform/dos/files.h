@@ -7,9 +7,13 @@
 #include "platform/dos/errors.h"
 #include "platform/text.h"
 
+// The file record: the host descriptor, and what DOS keeps of an open file,
+// so that the position, the size and the end test ask the host nothing.
 struct DosFile {
-    int handle;  // host descriptor, -1 while closed
+    int handle;  // -1 while closed
     uint8_t recordSize;
+    int64_t position;  // in bytes
+    int64_t size;      // in bytes, as this file's writes have made it
 };
 
 // Opens an existing file for reading and writing, at position 0.

@@ -132,10 +132,8 @@ bool Start() {
         HostClose(check);
         number = PutText(PutText(path, folder), "/");
     }
-    struct sigaction interrupt = {};
-    interrupt.sa_handler = Interrupted;
-    interrupt.sa_flags = SA_RESTART;  // the file services do not retry
-    sigaction(SIGINT, &interrupt, nullptr);
+    HostAction interrupt = {Interrupted, SA_RESTART, nullptr, 0};  // the file services do not retry
+    HostSetAction(SIGINT, &interrupt, nullptr);
     PressBreaksDue();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/cp437.h"
 #include "platform/pc/keyboard.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -74,9 +75,12 @@ int NamedKey(const char*& at) {
 // One character of the UTF-8 script as its code page 437 code: ASCII stands
 // for itself, and any other character must spell a glyph of the code page.
 int CharacterKey(const char*& at) {
-    if (uint8_t(*at) < 0x80) return *at++;
-    int code = Cp437OfUtf8(at);
-    return code < 0 ? ScriptMalformed : code;
+    const uint8_t* next = reinterpret_cast<const uint8_t*>(at);
+    int32_t point = Utf8Next(next, nullptr);
+    int code = point < 0 ? -1 : Cp437FromUnicode(uint32_t(point));
+    if (code < 0) return ScriptMalformed;
+    at = reinterpret_cast<const char*>(next);
+    return code;
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ volatile sig_atomic_t owned;
 volatile sig_atomic_t taken;
 // Written to by the handlers, so that a wait for input wakes up.
 int wakePipe[2] = {-1, -1};
-// Every handler's. Its mask holds back the signals that draw or end while
-// bytes go out, so that no sequence is cut in half (faults cannot be).
-struct sigaction action;
-
-constexpr unsigned long Bit(int signal) { return 1ul << (signal - 1); }
+// Held back while bytes go out and in every handler: the signals that draw
+// or end, so that no sequence is cut in half (faults cannot be).
+constexpr unsigned long Held = HostSignalBit(SIGINT) | HostSignalBit(SIGQUIT) | HostSignalBit(SIGTERM) |
+                               HostSignalBit(SIGHUP) | HostSignalBit(SIGPIPE) | HostSignalBit(SIGABRT) |
+                               HostSignalBit(SIGTSTP) | HostSignalBit(SIGCONT);
 // Those that end the program come first; then a stop, a continue, a resize.
 const uint8_t Signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP,  SIGPIPE, SIGABRT, SIGSEGV,
                            SIGBUS, SIGFPE,  SIGILL,  SIGTSTP, SIGCONT, SIGWINCH};
@@ -55,7 +55,7 @@ void WriteAll(const char* bytes, long count) {
     while (count > 0) {
         long written = HostWrite(TerminalFd(), bytes, count);
         if (written < 0) {
-            if (errno != EINTR && errno != EAGAIN) return;
+            if (written != -EINTR && written != -EAGAIN) return;
             continue;
         }
         bytes += written;
@@ -69,36 +69,31 @@ void Restore() {
     if (taken) {
         // Once the shell owns the terminal again, these would stop the
         // program halfway with SIGTTOU; held back, it lets them through.
-        static sigset_t quiet;
-        sigset_t before;
-        quiet.__val[0] = Bit(SIGTTOU);
-        sigprocmask(SIG_BLOCK, &quiet, &before);
+        unsigned long before;
+        HostHold(SIG_BLOCK, HostSignalBit(SIGTTOU), &before);
         bool linuxConsole = View.linuxConsole;
         int whole = linuxConsole ? LinuxRestore.length : XtermRestore.length;
         WriteAll(linuxConsole ? LinuxRestore.bytes : XtermRestore.bytes, taken > 2 ? whole : PlainColours.length);
         HostIoctl(TerminalFd(), TCSETSF, &savedModes);
-        sigprocmask(SIG_SETMASK, &before, nullptr);
+        HostHold(SIG_SETMASK, before, nullptr);
     }
     taken = 0;
     View.valid = false;
     View.pen = PlainPen;
-    syscall(SYS_dup2, savedStderr, 2);
+    HostDuplicate(savedStderr, 2);
     char bytes[512];
     long count;
     while ((count = HostRead(heldStderr[0], bytes, sizeof bytes)) > 0 && HostWrite(2, bytes, count) > 0) {
     }
 }
 
-// What was ignored when we were started (nohup, a background job) stays so.
-void SetAction(int signal, void (*handler)(int)) {
-    struct sigaction previous;
-    action.sa_handler = handler;
-    sigaction(signal, nullptr, &previous);
-    if (previous.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
-}
+// A fault is not held back, even in its own handler, so that it ends the
+// program once the handler has given its default action back.
+void SetAction(int signal, void (*handler)(int)) { HostCatch(signal, handler, Held, SA_RESTART | SA_NODEFER); }
 
+// The host calls here leave the C library's errno alone: they are the
+// kernel's own.
 void OnSignal(int signal) {
-    int error = errno;
     if (signal != SIGWINCH && signal != SIGCONT) {
         // An ending signal gives the terminal back for good: a continue that
         // comes while it ends (after a stop) must not take it again.
@@ -108,7 +103,7 @@ void OnSignal(int signal) {
         // The held signals are let through: this one acts at once, and one
         // that came meanwhile follows it.
         SetAction(signal, SIG_DFL);
-        sigprocmask(SIG_UNBLOCK, &action.sa_mask, nullptr);
+        HostHold(SIG_UNBLOCK, Held, nullptr);
         HostKill(HostProcessId(), signal);
         // Here after the stop, or at once when the kernel discarded it (a
         // process group without a job-control shell cannot be stopped).
@@ -123,16 +118,15 @@ void OnSignal(int signal) {
     RedrawWanted = 1;
     char byte = 0;
     HostWrite(wakePipe[1], &byte, 1);
-    errno = error;
 }
 
 }  // namespace
 
 void TerminalWrite(const char* bytes, int count) {
-    sigset_t before;
-    sigprocmask(SIG_BLOCK, &action.sa_mask, &before);
+    unsigned long before;
+    HostHold(SIG_BLOCK, Held, &before);
     WriteAll(bytes, count);
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    HostHold(SIG_SETMASK, before, nullptr);
 }
 
 void TerminalEnterFullScreen() {
@@ -140,7 +134,7 @@ void TerminalEnterFullScreen() {
     // The Linux console has no alternate screen; the first frame clears it.
     if (!View.linuxConsole) WriteAll(EnterAlternateScreen.bytes, EnterAlternateScreen.length);
     taken = 3;
-    syscall(SYS_dup2, heldStderr[1], 2);
+    HostDuplicate(heldStderr[1], 2);
     RedrawWanted = 1;
 }
 
@@ -161,7 +155,7 @@ bool TerminalStart() {
         Complain("no terminal: set MOX_CONSOLE=headless to run without one", "", 0);
         return false;
     }
-    if (HostIoctl(2, TCGETS, &rawModes) == 0 && (savedStderr = int(syscall(SYS_fcntl, 2, F_DUPFD_CLOEXEC, 3))) >= 0)
+    if (HostIoctl(2, TCGETS, &rawModes) == 0 && (savedStderr = HostDuplicateAbove(2, 3)) >= 0)
         HostPipe(heldStderr, O_CLOEXEC | O_NONBLOCK);
     HostPipe(wakePipe, O_CLOEXEC | O_NONBLOCK);
     TerminalInputs[1].fd = wakePipe[0];
@@ -191,11 +185,6 @@ bool TerminalStart() {
         EscapeDelay = milliseconds * 1000000;
     }
 
-    action.sa_mask.__val[0] = Bit(SIGINT) | Bit(SIGQUIT) | Bit(SIGTERM) | Bit(SIGHUP) | Bit(SIGPIPE) |
-                              Bit(SIGABRT) | Bit(SIGTSTP) | Bit(SIGCONT);
-    // A fault is not held back, even in its own handler, so that it ends the
-    // program once the handler has given its default action back.
-    action.sa_flags = SA_RESTART | SA_NODEFER;
     for (uint8_t signal : Signals) SetAction(signal, OnSignal);
     TerminalOwn(true);
     return true;

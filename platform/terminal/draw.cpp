@@ -1,4 +1,5 @@
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "platform/messages.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/ports.h"

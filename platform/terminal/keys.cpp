@@ -1,3 +1,5 @@
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "platform/terminal/keys.h"
 
 #include "platform/cp437.h"
@@ -35,17 +37,10 @@ int Decode(const uint8_t* bytes, const uint8_t* end, int& key) {
     const uint8_t* at = bytes + 1;
     unsigned c = bytes[0];
     if (c >= 0x80) {
-        // A lead byte of two to four: as many bytes follow as it has leading
-        // ones after the first.
-        if (c - 0xC2 > 0xF4 - 0xC2) return 1;
-        int extra = __builtin_clz(~c << 24) - 1;
-        uint32_t point = c & (0x3F >> extra);
-        for (; extra; --extra, ++at) {
-            if (at == end) return 0;
-            if ((*at & 0xC0) != 0x80) return int(at - bytes);
-            point = point << 6 | (*at & 0x3F);
-        }
-        int code = Cp437FromUnicode(point);
+        at = bytes;
+        int32_t point = Utf8Next(at, end);
+        if (point == Utf8Cut) return 0;
+        int code = Cp437FromUnicode(uint32_t(point));
         if (code > 0) key = code;
         return int(at - bytes);
     }

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <csignal>
-
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
 #include <regex>
 
 #include "harness.h"
@@ -31,6 +34,39 @@ struct SmallDisk {
         fs::remove_all(dir);
     }
 };
+
+// The source line of a report's location, as addr2line finds it in the
+// unstripped stub ("package/separate.cpp:31"); the call lies just before its
+// return address, and the stub is linked at 400000h.
+std::string ReportedLine(const std::string& out) {
+    std::smatch parts;
+    if (!std::regex_search(out, parts, std::regex("at ([0-9A-F]{4}):([0-9A-F]{4})\\.")))
+        return "no report in: " + out;
+    unsigned long location = std::stoul(parts[1], nullptr, 16) << 16 | std::stoul(parts[2], nullptr, 16);
+    std::string command = "addr2line -e " + std::string(MOX_BINARY_DIR) + "/mox-stub-unstripped 0x" +
+                          [](unsigned long at) {
+                              char hex[32];
+                              std::snprintf(hex, sizeof hex, "%lx", at);
+                              return std::string(hex);
+                          }(0x400000 + location - 1);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char line[512] = "";
+    if (!pipe || !fgets(line, sizeof line, pipe.get())) return "addr2line failed";
+    std::string where = line;
+    where = where.substr(0, where.find_first_of(" \n"));
+    size_t source = where.rfind(std::string(MOX_SOURCE_DIR) + "/", 0) == 0 ? std::strlen(MOX_SOURCE_DIR) + 1 : 0;
+    return where.substr(source);
+}
+
+// Where in a source file the one line that holds text stands, as addr2line
+// names it.
+std::string LineOf(const std::string& file, const std::string& text) {
+    std::ifstream in(std::string(MOX_SOURCE_DIR) + "/" + file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+        if (line.find(text) != std::string::npos) return file + ":" + std::to_string(number);
+    return file + ": no line holds " + text;
+}
 
 struct Faults : ::testing::Test {
     fs::path root = MakeTempDir("faults");
@@ -62,6 +98,8 @@ TEST_F(Faults, AFullDiskDuringTheSeparationEndsWithDiskFull) {
     if (!disk.mounted) GTEST_SKIP() << "needs root to mount a small file system";
     RunResult r = RunInstaller({installer, disk.dir, "", "C=" + root.string() + ",D=" + disk.dir.string(), {}});
     EXPECT_TRUE(IsReport(r, DosDiskWriteShort)) << r.out;
+    // At the write that filled the disk, not later at a close.
+    EXPECT_EQ(ReportedLine(r.out), LineOf("package/separate.cpp", "Check(FileWrite(temp, buffer, block));"));
     EXPECT_TRUE(fs::exists(disk.dir / "TEMPINST.MOX")) << "nothing is cleaned up";
 }
 
@@ -71,6 +109,7 @@ TEST_F(Faults, AFullDiskDuringTheExtractionEndsWithDiskFullAndKeepsWhatWasWritte
     RunResult r = RunInstaller(
         {installer, work, "D:\\{Enter}{Enter}{Enter}", "C=" + root.string() + ",D=" + disk.dir.string(), {}});
     EXPECT_TRUE(IsReport(r, DosDiskWriteShort)) << r.out;
+    EXPECT_EQ(ReportedLine(r.out), LineOf("package/extract.cpp", "Check(FileWrite(output, buffer, block));"));
     EXPECT_TRUE(fs::exists(work / "TEMPINST.MOX"));
     EXPECT_EQ(ReadFile(disk.dir / "A.DAT"), ReadFile(root / "src-A.DAT"));
 }

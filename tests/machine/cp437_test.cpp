@@ -24,7 +24,7 @@ std::map<int, uint32_t> HostCharmap() {
 TEST(CodePage437, UpperHalfMatchesTheHostCharmap) {
     std::map<int, uint32_t> host = HostCharmap();
     ASSERT_EQ(host.size(), 256u);
-    for (int code = 0x80; code < 0x100; ++code) EXPECT_EQ(Cp437Unicode[code], host[code]) << std::hex << code;
+    for (int code = 0x80; code < 0x100; ++code) EXPECT_EQ(Cp437Glyph(code), host[code]) << std::hex << code;
 }
 
 struct GlyphCase {
@@ -35,12 +35,12 @@ struct GlyphCase {
 TEST(CodePage437, ScreenGlyphsOfControlCodes) {
     const GlyphCase glyphs[] = {{0x00, 0x0020}, {0x01, 0x263A}, {0x07, 0x2022}, {0x0A, 0x25D9}, {0x0D, 0x266A},
                                 {0x10, 0x25BA}, {0x14, 0x00B6}, {0x1B, 0x2190}, {0x1F, 0x25BC}, {0x7F, 0x2302}};
-    for (const GlyphCase& glyph : glyphs) EXPECT_EQ(Cp437Unicode[glyph.code], glyph.point) << glyph.code;
-    for (int code = 0x20; code < 0x7F; ++code) EXPECT_EQ(Cp437Unicode[code], uint32_t(code));
+    for (const GlyphCase& glyph : glyphs) EXPECT_EQ(Cp437Glyph(glyph.code), glyph.point) << glyph.code;
+    for (int code = 0x20; code < 0x7F; ++code) EXPECT_EQ(Cp437Glyph(code), uint32_t(code));
 }
 
 TEST(CodePage437, FromUnicodeInvertsTheTable) {
-    for (int code = 1; code < 256; ++code) EXPECT_EQ(Cp437FromUnicode(Cp437Unicode[code]), code) << code;
+    for (int code = 1; code < 256; ++code) EXPECT_EQ(Cp437FromUnicode(Cp437Glyph(code)), code) << code;
     // ASCII, its control codes included, stands for itself.
     for (uint32_t point : {0x00u, 0x0Au, 0x1Bu, 0x20u, 0x7Fu}) EXPECT_EQ(Cp437FromUnicode(point), int(point));
 }

@@ -84,6 +84,9 @@ const ScriptCase scriptCases[] = {
     {"CutUtf8", "\xC3", {ScriptMalformed}},
     {"StrayContinuationByte", "\x80", {ScriptMalformed}},
     {"OverlongUtf8", "\xC1\x81", {ScriptMalformed}},
+    {"OverlongThreeByteGlyph", "\xE0\x82\xA2", {ScriptMalformed}},
+    {"OverlongFourByteGlyph", "\xF0\x82\x96\xA0", {ScriptMalformed}},
+    {"GlyphAfterAscii", "a\xC2\xA2", {'a', 0x9B, ScriptEnd}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, KeyScript, testing::ValuesIn(scriptCases),
@@ -104,7 +107,7 @@ TEST(KeyScript, EveryCodeByNumberAndByItsGlyph) {
         std::string number = "{" + std::to_string(code) + "}";
         EXPECT_EQ(KeysOf(number), (std::vector<int>{code, ScriptEnd})) << number;
         if (code == 0 || code == '{') continue;  // 00h shows as a blank; "{" opens a name
-        uint32_t point = Cp437Unicode[code];
+        uint32_t point = Cp437Glyph(code);
         std::string glyph;
         if (point < 0x80) glyph = char(point);
         else if (point < 0x800) glyph = {char(0xC0 | point >> 6), char(0x80 | (point & 63))};

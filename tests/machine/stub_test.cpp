@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "package/package_block.h"
 #include "support/child.h"
 #include "support/files.h"
 #include "support/snapshots.h"
@@ -30,6 +31,25 @@ std::string FunctionAt(unsigned long address) {
     std::snprintf(hex, sizeof hex, "0x%lx", address);
     ChildResult run = RunProgram({"addr2line", "-f", "-C", "-i", "-e", MOX_BINARY_DIR "/mox-stub-unstripped", hex});
     return run.out.substr(0, run.out.find_first_of("(\n"));
+}
+
+int CopiesIn(const std::string& haystack, const std::string& needle) {
+    int copies = 0;
+    for (size_t at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) ++copies;
+    return copies;
+}
+
+// The packer patches the package block where it finds it: the picture and
+// the release record must stand in the stub once, not also folded into the
+// code that reads them.
+TEST(StubImage, HoldsThePackageBlockOnce) {
+    std::string stub = ReadFile(MOX_STUB);
+    const char* block = reinterpret_cast<const char*>(&PackageData);
+    std::string picture(block, sizeof PackageData.ScreenImage);
+    std::string record(block + sizeof PackageData.ScreenImage, sizeof PackageData.release);
+    EXPECT_EQ(CopiesIn(stub, picture), 1);
+    EXPECT_EQ(CopiesIn(stub, record), 1);
+    EXPECT_EQ(CopiesIn(stub, std::string(block, sizeof PackageData)), 1);
 }
 
 // The stub on a write-protected drive cannot make its temporary copy of the

@@ -139,7 +139,7 @@ class Drawing : public testing::Test {
             uint8_t c = ScreenMemory[2 * i], attribute = ScreenMemory[2 * i + 1];
             VTermScreenCell cell = terminal.Cell(view.top + i / 80, view.left + i % 80);
             uint32_t shown = cell.chars[0] ? cell.chars[0] : ' ';
-            bool right = shown == Cp437Unicode[c] && bool(cell.attrs.blink) == bool(attribute & 0x80) &&
+            bool right = shown == Cp437Glyph(c) && bool(cell.attrs.blink) == bool(attribute & 0x80) &&
                          ShowsColour(terminal, cell.fg, attribute & 15, view.depth) &&
                          ShowsColour(terminal, cell.bg, attribute >> 4 & 7, view.depth);
             if (!right) {

@@ -100,6 +100,11 @@ const KeyCase KeyCases[] = {
     {"StrayContinuationIsDropped", "\x80\xbfq", {'q'}},
     {"BrokenCharacterKeepsNextKey", "\xc3(", {'('}},
     {"InvalidLeadBytes", "\xc0\xc1\xf8x", {'x'}},
+    // The shortest form only, as the key script reads it: the three-byte
+    // form of the cent sign and the four-byte form of the block are dropped.
+    {"OverlongThreeBytesIsDropped", "\xe0\x82\xa2y", {'y'}},
+    {"OverlongFourBytesIsDropped", "\xf0\x82\x96\xa0w", {'w'}},
+    {"ShortestFormAtTheBoundaries", "\xc2\xa2\xe0\xa0\x80v", {0x9B, 'v'}},
     // Esc.
     {"LoneEsc", "\33", {KeyEsc}},
     {"EscTwice", "\33\33", {KeyEsc, KeyEsc}},

@@ -1,0 +1,116 @@
+# The installer stub: a freestanding static program built small, since it
+# must fit ArchiveOffset bytes. Included from the top-level file, which sets
+# INSTALLER_SOURCES and GENERATED.
+
+# The budget is the archive offset of the package block, written there as a
+# plain number so that the build can read it.
+file(STRINGS ${CMAKE_SOURCE_DIR}/package/package_block.h offset_line REGEX "ArchiveOffset = [0-9]")
+string(REGEX REPLACE ".*ArchiveOffset = ([^;\\]*).*" "\\1" STUB_BUDGET "${offset_line}")
+if(NOT STUB_BUDGET MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "package/package_block.h: ArchiveOffset must be a plain number of bytes, not \"${STUB_BUDGET}\"")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/package/package_block.h)
+
+# For every source of the stub.
+set(STUB_COMPILE_OPTIONS
+  # Smallest code first.
+  -Oz
+  # A function called once stays a function of its own: inlining the long
+  # steps of the main sequence into it costs more in register moves than the
+  # calls.
+  -fno-inline-functions-called-once
+  # The inliner counts what a call costs as one instruction, as it does in
+  # bytes here, where arguments are mostly in registers already.
+  --param=uninlined-function-insns=1
+  # Values computed once before a loop, and loads and stores moved out of
+  # it, take registers that the calls in the loop then save and restore.
+  -fno-move-loop-invariants
+  -fno-tree-loop-im
+  # Tails that two paths share stay in each path: merging them costs a jump
+  # and the moves that bring both paths' values into the same registers.
+  -fno-tree-tail-merge
+  # A loop's final value is not computed again after it from its count: that
+  # makes longer instructions here than the value already at hand.
+  -fno-tree-scev-cprop
+  # Common subexpressions are not followed across jumps, which keeps values
+  # in registers across the calls that end most blocks.
+  -fno-cse-follow-jumps
+  # The optimisations that cost compile time, here bytes too.
+  -fno-expensive-optimizations
+  # The stub throws nothing, asks no types, and unwinds no stack.
+  -fno-exceptions
+  -fno-rtti
+  -fno-asynchronous-unwind-tables
+  # There is no C library to report a smashed stack to, where a compiler
+  # turns the protector on by default.
+  -fno-stack-protector
+  # Linked at a fixed address: no position-independent code.
+  -fno-pie
+  # One thread, and no C++ run-time library to guard local statics with.
+  -fno-threadsafe-statics
+  # No C library beside it: the compiler may call only memmove, memcpy,
+  # memset, memcmp and strlen, which platform/start.cpp gives.
+  -ffreestanding
+  # Nothing in the stub needs a stack aligned to more than 8 bytes, and no C
+  # library beside it assumes more: no padding of each frame.
+  -mpreferred-stack-boundary=3
+  # Calls keep values in the registers that calls preserve, and every function
+  # saves them at its start: fewer moves around calls.
+  -fno-caller-saves
+  -fno-shrink-wrap
+  # Data aligned as the ABI needs it, not to cache lines.
+  -malign-data=abi
+  -Wall -Wextra)
+
+# Everything but the package block is optimised across files. The block
+# stays out of it: otherwise its values are folded into the code that reads
+# them, and the packer would patch one copy of the picture of two.
+set(STUB_LTO_OPTIONS -flto -flto-partition=one)
+
+set(STUB_LINK_OPTIONS
+  # A static program with its own entry point and no C run-time files.
+  -static
+  -nostdlib
+  -nostartfiles
+  # One read-write-execute segment, its sections packed: no padding of the
+  # data to a page boundary, which costs kilobytes at once.
+  -Wl,-N
+  # That one segment is writable and executable, as the -N layout makes it.
+  -Wl,--no-warn-rwx-segments
+  # Sections of like alignment together, so that less padding lies between them.
+  -Wl,--sort-section=alignment
+  # No build identifier note: nothing looks the stub up by one.
+  -Wl,--build-id=none)
+
+# The start and memory functions must not be turned into calls of themselves.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/start.cpp PROPERTIES COMPILE_OPTIONS
+  "-fno-tree-loop-distribute-patterns")
+
+add_library(mox-stub-block OBJECT package/package_data.cpp)
+add_dependencies(mox-stub-block default-picture)
+target_include_directories(mox-stub-block PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
+target_compile_options(mox-stub-block PRIVATE ${STUB_COMPILE_OPTIONS} -g)
+
+set(STUB_CODE_SOURCES ${INSTALLER_SOURCES} installer/main.cpp platform/start.cpp)
+list(REMOVE_ITEM STUB_CODE_SOURCES ${CMAKE_SOURCE_DIR}/package/package_data.cpp)
+add_executable(mox-stub-unstripped ${STUB_CODE_SOURCES} $<TARGET_OBJECTS:mox-stub-block>)
+add_dependencies(mox-stub-unstripped default-picture)
+target_include_directories(mox-stub-unstripped PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
+# Debug information stays in the unstripped stub only, for addr2line.
+target_compile_options(mox-stub-unstripped PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} -g)
+target_link_options(mox-stub-unstripped PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} ${STUB_LINK_OPTIONS})
+# Linked as C: the stub needs nothing of the C++ library.
+set_target_properties(mox-stub-unstripped PROPERTIES LINKER_LANGUAGE C)
+
+add_executable(drop-section-headers tools/drop_section_headers.cpp)
+set(STUB ${CMAKE_BINARY_DIR}/stub/mox-stub)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stub)
+add_custom_command(
+  OUTPUT ${STUB}
+  COMMAND strip --strip-all -R .comment -R .note.gnu.property -R .note.ABI-tag -R .eh_frame -o ${STUB}
+          $<TARGET_FILE:mox-stub-unstripped>
+  COMMAND drop-section-headers ${STUB}
+  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+  DEPENDS mox-stub-unstripped drop-section-headers ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+  VERBATIM)
+add_custom_target(mox-stub ALL DEPENDS ${STUB})
