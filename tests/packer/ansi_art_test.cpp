@@ -12,6 +12,9 @@ struct Cell {
     int column, row;  // 1-based
     uint8_t character, attribute;
 };
+void PrintTo(const Cell& c, std::ostream* os) {
+    *os << c.column << ',' << c.row << ' ' << int(c.character) << '/' << int(c.attribute);
+}
 
 struct AnsiCase {
     std::string name;
@@ -19,6 +22,9 @@ struct AnsiCase {
     std::vector<Cell> cells;  // must hold; every other cell of the first rows is blank
     int rows;                 // rows the art reaches
 };
+void PrintTo(const AnsiCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("text", c.text), Field("cells", c.cells), Field("rows", c.rows));
+}
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
@@ -141,6 +147,10 @@ struct FileCase {
     std::vector<Cell> cells;
     bool ice;
 };
+void PrintTo(const FileCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("path", c.path), Field("bytes", c.file.size()), Field("first row", c.firstRow),
+             Field("cells", c.cells), Field("ice", c.ice));
+}
 
 std::vector<uint8_t> Sauce(uint8_t dataType, uint8_t fileType, uint8_t flags) {
     std::vector<uint8_t> record(128, ' ');

@@ -18,12 +18,18 @@ struct CellChange {
     int column, row;
     uint8_t character, attribute;
 };
+void PrintTo(const CellChange& c, std::ostream* os) {
+    *os << c.column << ',' << c.row << ' ' << int(c.character) << '/' << int(c.attribute);
+}
 
 struct StampCase {
     std::string name;
     std::vector<CellChange> changes;
     std::string line;  // the whole of standard error
 };
+void PrintTo(const StampCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("changes", c.changes), Field("line", c.line));
+}
 
 class StampTest : public ScratchTest, public ::testing::WithParamInterface<StampCase> {};
 

@@ -431,6 +431,7 @@ struct StoppedEnding {
     const char* name;
     int signal;
 };
+void PrintTo(const StoppedEnding& c, std::ostream* os) { PrintRow(os, c.name, Field("signal", c.signal)); }
 
 class EndingWhileStopped : public testing::TestWithParam<StoppedEnding> {
   protected:
