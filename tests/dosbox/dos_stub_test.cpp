@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <numeric>
 #include <regex>
 
@@ -77,13 +76,9 @@ void PackFor(const std::string& target, const fs::path& installer, const Content
 // The function and file that addr2line finds for a reported location in the
 // DOS stub's ELF; the location is a return address, so the call is just before it.
 std::string PlaceOf(unsigned offset) {
-    char command[512];
-    std::snprintf(command, sizeof command, "addr2line -f -C -e %s 0x%x", MOX_DOS_STUB_ELF, offset - 1);
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
-    std::string place;
-    char line[512];
-    while (pipe && fgets(line, sizeof line, pipe.get())) place += line;
-    return place;
+    char address[16];
+    std::snprintf(address, sizeof address, "0x%x", offset - 1);
+    return RunProgram({"addr2line", "-f", "-C", "-e", MOX_DOS_STUB_ELF, address}).out;
 }
 
 // The cells in which two screens differ, column,row: character/attribute of each.

@@ -37,8 +37,6 @@ std::uint8_t ScanCode(int code) {
     return 0;
 }
 
-std::string ReadIfThere(const fs::path& path) { return fs::exists(path) ? ReadFile(path) : std::string(); }
-
 }  // namespace
 
 std::vector<std::uint16_t> KeyWords(const std::string& script) {
@@ -102,10 +100,10 @@ RunResult RunInDosBox(const DosRun& run) {
                                     options);
     int status = dosbox.exitCode;
     const std::string &log = dosbox.out, &errors = dosbox.err;
-    std::string exitText = ReadIfThere(work / "EXIT.TXT"), feeder = ReadIfThere(work / "FEED.TXT");
+    std::string exitText = ReadFile(work / "EXIT.TXT"), feeder = ReadFile(work / "FEED.TXT");
     RunResult result;
-    result.out = ReadIfThere(work / "OUT.TXT");
-    result.err = ReadIfThere(work / "ERR.TXT");
+    result.out = ReadFile(work / "OUT.TXT");
+    result.err = ReadFile(work / "ERR.TXT");
     // DOS makes its names upper case; the snapshots are named as the headless console names them.
     for (auto& shot : fs::directory_iterator(work / "SNAPS")) {
         std::string name = shot.path().filename().string();

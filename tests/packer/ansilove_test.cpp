@@ -4,10 +4,10 @@
 #include <png.h>
 
 #include <cstdio>
-#include <sys/wait.h>
 
 #include "art/reserved_cells.h"
 #include "pack_fixture.h"
+#include "support/child.h"
 
 namespace packtest {
 namespace {
@@ -79,8 +79,8 @@ TEST_P(AnsiloveTest, PreviewMatchesAnsiloveOutsideTheReservedCells) {
 
     PackRun run = Pack({"preview", path, "--rows", std::to_string(firstRow), "--output", (dir / "ours.png").string()});
     ASSERT_EQ(run.code, 0) << run.err;
-    std::string command = "ansilove -q -o '" + (dir / "theirs.png").string() + "' '" + path + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ChildResult rendered = RunProgram({"ansilove", "-q", "-o", (dir / "theirs.png").string(), path});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
 
     Image ours = ReadPng(dir / "ours.png"), theirs = ReadPng(dir / "theirs.png");
     ASSERT_EQ(ours.width, 640u);

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -275,8 +274,7 @@ class JobSession {
     explicit JobSession(bool behindAShell = false) {
         static int sessions;
         socket = "mox-job-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-        folder = fs::temp_directory_path() / socket;
-        fs::create_directories(folder);
+        folder = MakeTempDir("job");
         Tmux({"new-session", "-d", "-x", "100", "-y", "30", "-e", "COLORTERM=truecolor", "-e", "PS1=$ ",
               "bash --norc --noprofile -i"});
         socketPath = Show("#{socket_path}");
