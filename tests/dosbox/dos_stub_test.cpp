@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "dosbox_harness.h"
+#include "platform/dos/errors.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ struct RunCase {
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
-const std::string Report100 = "Runtime error 100 at 0000:([0-9A-F]{4})\\.\r\n";
+const std::string ReadPastEndReport = DosReport(DosReadPastEnd);
 
 class DosRun : public testing::TestWithParam<RunCase> {
 protected:
@@ -267,9 +268,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RunCase{"TheEmptyPackageEndsByItself", EmptyRelease(), Damage::None, "", 0, "", true},
         RunCase{"TheSeparationCopiesTheArchiveThenTheFieldWaits", SmallRelease(), Damage::None, "", 254, "", true},
-        RunCase{"AShortInstallerReportsReadPastEnd", SmallRelease(), Damage::ProgramCut, "", 100, Report100, true},
+        RunCase{"AShortInstallerReportsReadPastEnd", SmallRelease(), Damage::ProgramCut, "", DosReadPastEnd, ReadPastEndReport, true},
         RunCase{"AnArchiveCutShortReportsReadPastEndInTheExtraction", SmallRelease(), Damage::ArchiveCut,
-                "C:\\DEST{Enter}{Enter}", 100, Report100, true},
+                "C:\\DEST{Enter}{Enter}", DosReadPastEnd, ReadPastEndReport, true},
         RunCase{"AFullInstallRunsTheInformationProgram", InfoRelease(), Damage::None,
                 "C:\\DEST{Enter}{Enter}{Enter}{Enter}", 0, "[\\s\\S]*The licence is in LICENSE.TXT[\\s\\S]*", false,
                 PlainNames(), "DEST/DOCS/MOX-INFO.EXE", true},
@@ -293,7 +294,7 @@ TEST(DosReport, TheLocationNamesTheFailingCallAndStaysTheSame) {
     RunResult second = RunInDosBox({drive, "\\", "INSTALL.EXE", ""});
     fs::remove_all(drive);
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(first.out, match, std::regex(Report100))) << first.out;
+    ASSERT_TRUE(std::regex_match(first.out, match, std::regex(ReadPastEndReport))) << first.out;
     EXPECT_EQ(first.out, second.out);
     std::string place = PlaceOf(unsigned(std::stoul(match[1].str(), nullptr, 16)));
     EXPECT_NE(place.find("SeparateArchive"), std::string::npos) << place;

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "dosbox_harness.h"
+#include "platform/dos/errors.h"
 #include "e2e/release_drive.h"
 #include "package/package_block.h"
 
@@ -93,11 +94,11 @@ TEST(DosInstaller, ACutInstallerReportsReadPastEndOnStandardOutputAtAFixedLocati
         WriteFile(m.installer, kept);
         RunResult first = m.Run(cut.keys);
         RunResult second = m.Run(cut.keys);
-        EXPECT_TRUE(std::regex_search(first.out, std::regex("^Runtime error 100 at 0000:[0-9A-F]{4}\\.\r\n$")))
+        EXPECT_TRUE(std::regex_search(first.out, std::regex("^" + DosReport(DosReadPastEnd) + "$")))
             << cut.where << ": " << first.out;
-        EXPECT_EQ(first.exitCode, 100) << cut.where;
+        EXPECT_EQ(first.exitCode, DosReadPastEnd) << cut.where;
         ASSERT_FALSE(first.snapshots.empty()) << cut.where;
-        EXPECT_EQ(first.Last().exitCode, 100) << cut.where;
+        EXPECT_EQ(first.Last().exitCode, DosReadPastEnd) << cut.where;
         EXPECT_EQ(first.out, second.out) << cut.where << ": the location must not change between runs";
         ASSERT_TRUE(fs::exists(m.work / "TEMPINST.MOX")) << cut.where;
         EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), kept.substr(std::min(kept.size(), DosArchiveOffset)))
@@ -176,8 +177,8 @@ TEST(DosInstaller, APlainFileWhereADirectoryEntryGoesEndsWithTheReport) {
     fs::create_directories(m.root / "DEST");
     WriteFile(m.root / "DEST" / "DOCS", "not a directory");
     RunResult r = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
-    EXPECT_EQ(r.exitCode, 3) << r.out;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("^Runtime error 003 at 0000:[0-9A-F]{4}\\.\r\n$"))) << r.out;
+    EXPECT_EQ(r.exitCode, DosPathNotFound) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("^" + DosReport(DosPathNotFound) + "$"))) << r.out;
     EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
 }
 
