@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "dosbox_harness.h"
+#include "platform/pc/console.h"
 #include "platform/dos/errors.h"
 
 namespace {
@@ -85,8 +86,8 @@ std::string PlaceOf(unsigned offset) {
 // The cells in which two screens differ, column,row: character/attribute of each.
 std::string ScreenDifferences(const Snapshot& dos, const Snapshot& host) {
     std::string differences;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column)
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column)
             if (dos.Char(column, row) != host.Char(column, row) || dos.Attr(column, row) != host.Attr(column, row))
                 differences += std::to_string(column) + "," + std::to_string(row) + ": " +
                                std::to_string(dos.Char(column, row)) + "/" + std::to_string(dos.Attr(column, row)) +
@@ -100,7 +101,7 @@ std::string ScreenDifferences(const Snapshot& dos, const Snapshot& host) {
 Snapshot WithoutReportLocation(Snapshot shot) {
     // The report runs on from row to row, as console output does.
     std::string cells;
-    for (int row = 1; row <= 25; ++row) cells += shot.Text(1, row, 80);
+    for (int row = 1; row <= ScreenRows; ++row) cells += shot.Text(1, row, ScreenColumns);
     for (std::size_t at = cells.find("Runtime error "); at != std::string::npos; at = cells.find("Runtime error ", at + 1))
         for (std::size_t cell = at + 21; cell < at + 30 && cell < cells.size(); ++cell) shot.screen[cell * 2] = '#';
     return shot;

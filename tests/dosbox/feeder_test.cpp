@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "dosbox_harness.h"
+#include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "support/print.h"
 
@@ -103,8 +104,8 @@ TEST_F(KeyLogRun, ASnapshotAtEveryKeyReadAndOneAtTheEnd) {
     const Snapshot& first = r.snapshots[0];
     EXPECT_EQ(first.cursorColumn, 1);
     EXPECT_EQ(first.cursorRow, 1);
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             ASSERT_EQ(first.Char(column, row), ' ') << column << "," << row;
             ASSERT_EQ(first.Attr(column, row), 7) << column << "," << row;
         }

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "dosbox_harness.h"
+#include "platform/pc/console.h"
 #include "platform/dos/errors.h"
 #include "e2e/release_drive.h"
 #include "package/package_block.h"
@@ -46,8 +47,8 @@ TEST(DosInstaller, EscAtTheFirstPromptErasesTheTempArchiveAndLeavesAClearedScree
     const Snapshot& end = r.Last();
     EXPECT_EQ(end.event, "exit");
     EXPECT_EQ(end.exitCode, 0);
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             ASSERT_EQ(end.Char(column, row), ' ');
             ASSERT_EQ(end.Attr(column, row), 15);
         }
@@ -186,8 +187,8 @@ TEST(DosInstaller, APlainFileWhereADirectoryEntryGoesEndsWithTheReport) {
 // attribute and the retraces, which are not seen from outside a DOS program.
 void ExpectSameState(const Snapshot& got, const Snapshot& want, const std::string& which) {
     EXPECT_EQ(got.event, want.event) << which;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             ASSERT_EQ(got.Char(column, row), want.Char(column, row)) << which << " at " << column << "," << row;
             ASSERT_EQ(got.Attr(column, row), want.Attr(column, row)) << which << " at " << column << "," << row;
         }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "art/reserved_cells.h"
+#include "platform/pc/console.h"
 #include "pack_fixture.h"
 #include "support/child.h"
 
@@ -88,8 +89,8 @@ TEST_P(AnsiloveTest, PreviewMatchesAnsiloveOutsideTheReservedCells) {
     ASSERT_EQ(theirs.width, 640u);
     ASSERT_GE(theirs.height, uint32_t(firstRow - 1 + 25) * 16);
     int compared = 0, differing = 0;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             uint8_t character, attribute;
             if (ReservedCellAt(column, row, character, attribute)) continue;
             ++compared;
