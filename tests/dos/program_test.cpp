@@ -9,6 +9,7 @@
 #include "support/text.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/errors.h"
 #include "platform/dos/files.h"
 #include "platform/pc/frontend.h"
 #include "platform/dos/program.h"
@@ -127,12 +128,12 @@ TEST_P(OwnFile, IsReachableWhereverItLies) {
     ASSERT_EQ(S(path), GetParam().expected);
     DosFile file;
     char bytes[3];
-    ASSERT_EQ(FileOpenForReading(file, path, 1), 0);
-    EXPECT_EQ(FileRead(file, bytes, 3), 0);
+    ASSERT_EQ(FileOpenForReading(file, path, 1), DosOk);
+    EXPECT_EQ(FileRead(file, bytes, 3), DosOk);
     EXPECT_EQ(std::string(bytes, 3), "own");
     FileClose(file);
     EXPECT_EQ(GetCurrentDirOf(), GetParam().start) << "the mount changed the start directory";
-    if (S(path)[0] != 'C') EXPECT_EQ(FileCreate(file, T(S(path).substr(0, 3) + "NEW.TXT"), 1), 150);
+    if (S(path)[0] != 'C') EXPECT_EQ(FileCreate(file, T(S(path).substr(0, 3) + "NEW.TXT"), 1), DosWriteProtected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

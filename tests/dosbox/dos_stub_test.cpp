@@ -5,11 +5,12 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <numeric>
 #include <regex>
 
 #include "dosbox_harness.h"
+#include "platform/pc/console.h"
+#include "platform/dos/errors.h"
 
 namespace {
 
@@ -77,20 +78,16 @@ void PackFor(const std::string& target, const fs::path& installer, const Content
 // The function and file that addr2line finds for a reported location in the
 // DOS stub's ELF; the location is a return address, so the call is just before it.
 std::string PlaceOf(unsigned offset) {
-    char command[512];
-    std::snprintf(command, sizeof command, "addr2line -f -C -e %s 0x%x", MOX_DOS_STUB_ELF, offset - 1);
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
-    std::string place;
-    char line[512];
-    while (pipe && fgets(line, sizeof line, pipe.get())) place += line;
-    return place;
+    char address[16];
+    std::snprintf(address, sizeof address, "0x%x", offset - 1);
+    return RunProgram({"addr2line", "-f", "-C", "-e", MOX_DOS_STUB_ELF, address}).out;
 }
 
 // The cells in which two screens differ, column,row: character/attribute of each.
 std::string ScreenDifferences(const Snapshot& dos, const Snapshot& host) {
     std::string differences;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column)
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column)
             if (dos.Char(column, row) != host.Char(column, row) || dos.Attr(column, row) != host.Attr(column, row))
                 differences += std::to_string(column) + "," + std::to_string(row) + ": " +
                                std::to_string(dos.Char(column, row)) + "/" + std::to_string(dos.Attr(column, row)) +
@@ -104,7 +101,7 @@ std::string ScreenDifferences(const Snapshot& dos, const Snapshot& host) {
 Snapshot WithoutReportLocation(Snapshot shot) {
     // The report runs on from row to row, as console output does.
     std::string cells;
-    for (int row = 1; row <= 25; ++row) cells += shot.Text(1, row, 80);
+    for (int row = 1; row <= ScreenRows; ++row) cells += shot.Text(1, row, ScreenColumns);
     for (std::size_t at = cells.find("Runtime error "); at != std::string::npos; at = cells.find("Runtime error ", at + 1))
         for (std::size_t cell = at + 21; cell < at + 30 && cell < cells.size(); ++cell) shot.screen[cell * 2] = '#';
     return shot;
@@ -200,7 +197,7 @@ struct RunCase {
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
-const std::string Report100 = "Runtime error 100 at 0000:([0-9A-F]{4})\\.\r\n";
+const std::string ReadPastEndReport = DosReport(DosReadPastEnd);
 
 class DosRun : public testing::TestWithParam<RunCase> {
 protected:
@@ -272,9 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RunCase{"TheEmptyPackageEndsByItself", EmptyRelease(), Damage::None, "", 0, "", true},
         RunCase{"TheSeparationCopiesTheArchiveThenTheFieldWaits", SmallRelease(), Damage::None, "", 254, "", true},
-        RunCase{"AShortInstallerReportsReadPastEnd", SmallRelease(), Damage::ProgramCut, "", 100, Report100, true},
+        RunCase{"AShortInstallerReportsReadPastEnd", SmallRelease(), Damage::ProgramCut, "", DosReadPastEnd, ReadPastEndReport, true},
         RunCase{"AnArchiveCutShortReportsReadPastEndInTheExtraction", SmallRelease(), Damage::ArchiveCut,
-                "C:\\DEST{Enter}{Enter}", 100, Report100, true},
+                "C:\\DEST{Enter}{Enter}", DosReadPastEnd, ReadPastEndReport, true},
         RunCase{"AFullInstallRunsTheInformationProgram", InfoRelease(), Damage::None,
                 "C:\\DEST{Enter}{Enter}{Enter}{Enter}", 0, "[\\s\\S]*The licence is in LICENSE.TXT[\\s\\S]*", false,
                 PlainNames(), "DEST/DOCS/MOX-INFO.EXE", true},
@@ -298,7 +295,7 @@ TEST(DosReport, TheLocationNamesTheFailingCallAndStaysTheSame) {
     RunResult second = RunInDosBox({drive, "\\", "INSTALL.EXE", ""});
     fs::remove_all(drive);
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(first.out, match, std::regex(Report100))) << first.out;
+    ASSERT_TRUE(std::regex_match(first.out, match, std::regex(ReadPastEndReport))) << first.out;
     EXPECT_EQ(first.out, second.out);
     std::string place = PlaceOf(unsigned(std::stoul(match[1].str(), nullptr, 16)));
     EXPECT_NE(place.find("SeparateArchive"), std::string::npos) << place;

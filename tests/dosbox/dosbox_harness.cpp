@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "platform/headless/keyscript.h"
+#include "platform/pc/keyboard.h"
+#include "support/report.h"
 
 namespace {
 
@@ -21,12 +23,12 @@ constexpr KeyRow keyRows[] = {
     {0x39, " ", " "},
 };
 
-std::uint8_t ScanCode(int code) {
+std::uint8_t TypedScanCode(int code) {
     switch (code) {
-    case 27: return 0x01;
-    case 8: return 0x0E;
-    case 9: return 0x0F;
-    case 13: return 0x1C;
+    case KeyEsc: return EscKeyScan;
+    case KeyBackspace: return BackspaceKeyScan;
+    case KeyTab: return TabKeyScan;
+    case KeyEnter: return EnterKeyScan;
     }
     // Ctrl with a letter types the letter's control code on the letter's key.
     if (code >= 1 && code <= 26) code += 'a' - 1;
@@ -36,8 +38,6 @@ std::uint8_t ScanCode(int code) {
     // Anything else is typed as its code on the numeric keypad, which gives no scan code.
     return 0;
 }
-
-std::string ReadIfThere(const fs::path& path) { return fs::exists(path) ? ReadFile(path) : std::string(); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ std::vector<std::uint16_t> KeyWords(const std::string& script) {
         if (key == ScriptBreak) words.push_back(BreakWord);
         else if (key >= ScriptExtended) words.push_back(std::uint16_t((key - ScriptExtended) << 8));
         else if (before[0] != '{' || before[1] == '{' || !std::isdigit(std::uint8_t(before[1])))
-            words.push_back(std::uint16_t(ScanCode(key) << 8 | key));
+            words.push_back(std::uint16_t(TypedScanCode(key) << 8 | key));
         else if (key == 0) zeroWaits = true;
         else words.push_back(std::uint16_t(key));  // {N}: the code as it stands, as from the keypad
     }
@@ -69,6 +69,8 @@ std::vector<std::uint16_t> KeyWords(const std::string& script) {
 }
 
 fs::path DosTestProgram(const std::string& name) { return fs::path(MOX_DOS_PROGRAMS) / name; }
+
+std::string DosReport(std::uint16_t number) { return ReportStart(number) + "0000:([0-9A-F]{4})\\.\r\n"; }
 
 RunResult RunInDosBox(const DosRun& run) {
     fs::path work = MakeTempDir("dosbox");
@@ -102,10 +104,10 @@ RunResult RunInDosBox(const DosRun& run) {
                                     options);
     int status = dosbox.exitCode;
     const std::string &log = dosbox.out, &errors = dosbox.err;
-    std::string exitText = ReadIfThere(work / "EXIT.TXT"), feeder = ReadIfThere(work / "FEED.TXT");
+    std::string exitText = ReadFile(work / "EXIT.TXT"), feeder = ReadFile(work / "FEED.TXT");
     RunResult result;
-    result.out = ReadIfThere(work / "OUT.TXT");
-    result.err = ReadIfThere(work / "ERR.TXT");
+    result.out = ReadFile(work / "OUT.TXT");
+    result.err = ReadFile(work / "ERR.TXT");
     // DOS makes its names upper case; the snapshots are named as the headless console names them.
     for (auto& shot : fs::directory_iterator(work / "SNAPS")) {
         std::string name = shot.path().filename().string();

@@ -10,6 +10,15 @@
 // What int 16h hands over for a Ctrl-Break in the feeder's key file.
 constexpr std::uint16_t BreakWord = 0xFFFF;
 
+// The scan codes of the keys that type the control codes Esc, Backspace, Tab
+// and Enter on a US keyboard.
+constexpr std::uint8_t EscKeyScan = 0x01, BackspaceKeyScan = 0x0E, TabKeyScan = 0x0F, EnterKeyScan = 0x1C;
+
+// The word of a typed key (its scan code high, its code low), and of an
+// extended key (0 low).
+constexpr std::uint16_t TypedWord(std::uint8_t scan, std::uint8_t code) { return std::uint16_t(scan << 8 | code); }
+constexpr std::uint16_t ExtendedWord(std::uint8_t scan) { return std::uint16_t(scan << 8); }
+
 // The key script as the words int 16h delivers (scan code high, character
 // low), as a US keyboard gives them. An extended key is 0 and its scan code;
 // {0} followed by a key of one code from 1 on is that pair as one extended
@@ -31,3 +40,8 @@ RunResult RunInDosBox(const DosRun& run);
 
 // A program of the tests' own, built next to the feeder: KEYLOG.COM and others.
 fs::path DosTestProgram(const std::string& name);
+
+// The run-time report of the real DOS build for number, as a regular
+// expression: its failing call's place is in segment 0000, the offset the
+// expression's one group.
+std::string DosReport(std::uint16_t number);

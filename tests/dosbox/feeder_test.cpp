@@ -5,15 +5,22 @@
 #include <stdexcept>
 
 #include "dosbox_harness.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "support/print.h"
 
 namespace {
 
 struct ScriptCase {
-    const char* script;
+    std::string script;
     std::vector<std::uint16_t> words;
 };
 
-void PrintTo(const ScriptCase& c, std::ostream* out) { *out << '"' << c.script << '"'; }
+void PrintTo(const ScriptCase& c, std::ostream* out) {
+    PrintRow(out, testing::PrintToString(c.script), Field("words", c.words));
+}
+
+constexpr std::uint16_t EnterWord = TypedWord(EnterKeyScan, KeyEnter), EscWord = TypedWord(EscKeyScan, KeyEsc);
 
 class KeyScriptWords : public ::testing::TestWithParam<ScriptCase> {};
 
@@ -23,13 +30,22 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptWords,
     ::testing::Values(ScriptCase{"", {}}, ScriptCase{"aZ1", {0x1E61, 0x2C5A, 0x0231}},
                       ScriptCase{"c:\\ x", {0x2E63, 0x273A, 0x2B5C, 0x3920, 0x2D78}},
-                      ScriptCase{"{Enter}{Esc}{Tab}{Bksp}", {0x1C0D, 0x011B, 0x0F09, 0x0E08}},
-                      ScriptCase{"{F1}{F10}{F11}{F12}", {0x3B00, 0x4400, 0x8500, 0x8600}},
-                      ScriptCase{"{Home}{End}{Left}{Right}{Up}{Down}", {0x4700, 0x4F00, 0x4B00, 0x4D00, 0x4800, 0x5000}},
-                      ScriptCase{"{PgUp}{PgDn}{Ins}{Del}", {0x4900, 0x5100, 0x5200, 0x5300}},
+                      ScriptCase{"{Enter}{Esc}{Tab}{Bksp}",
+                                 {EnterWord, EscWord, TypedWord(TabKeyScan, KeyTab),
+                                  TypedWord(BackspaceKeyScan, KeyBackspace)}},
+                      ScriptCase{"{F1}{F10}{F11}{F12}",
+                                 {ExtendedWord(ScanF1), ExtendedWord(ScanF10), ExtendedWord(ScanF11),
+                                  ExtendedWord(ScanF12)}},
+                      ScriptCase{"{Home}{End}{Left}{Right}{Up}{Down}",
+                                 {ExtendedWord(ScanHome), ExtendedWord(ScanEnd), ExtendedWord(ScanLeft),
+                                  ExtendedWord(ScanRight), ExtendedWord(ScanUp), ExtendedWord(ScanDown)}},
+                      ScriptCase{"{PgUp}{PgDn}{Ins}{Del}",
+                                 {ExtendedWord(ScanPgUp), ExtendedWord(ScanPgDn), ExtendedWord(ScanIns),
+                                  ExtendedWord(ScanDel)}},
                       ScriptCase{"{{", {0x1A7B}}, ScriptCase{"{200}{65}", {0x00C8, 0x0041}},
                       ScriptCase{"\xC3\xA9", {0x0082}},  // é, code page 437's 82h
-                      ScriptCase{"{0}{59}", {0x3B00}}, ScriptCase{"{0}H{0}{{", {0x4800, 0x7B00}},
+                      ScriptCase{"{0}{" + std::to_string(ScanF1) + "}", {ExtendedWord(ScanF1)}},
+                      ScriptCase{"{0}H{0}{{", {ExtendedWord(ScanUp), ExtendedWord('{')}},
                       ScriptCase{"{Break}a{Break}{Break}", {BreakWord, 0x1E61, BreakWord, BreakWord}}));
 
 TEST(KeyScriptWords, AMalformedOrUntypableScriptIsRefused) {
@@ -63,12 +79,16 @@ struct KeyLogRun : ::testing::Test {
 };
 
 TEST_F(KeyLogRun, KeysArriveWholeAtTheTestAndTheReadOfBothFunctionPairs) {
-    RunResult r = Run("a{F1}Z{Enter}{0}{72}{Esc}");
+    RunResult r = Run("a{F1}Z{Enter}{0}{" + std::to_string(ScanUp) + "}{Esc}");
     EXPECT_EQ(r.exitCode, 6);
     EXPECT_EQ(r.out, "keylog\r\n");
     EXPECT_EQ(r.err, "");
-    std::vector<LoggedKey> expected = {{0x1E61, 0x1E61, 0}, {0x3B00, 0x3B00, 0}, {0x2C5A, 0x2C5A, 0},
-                                       {0x1C0D, 0x1C0D, 0}, {0x4800, 0x4800, 0}, {0x011B, 0x011B, 0}};
+    std::vector<LoggedKey> expected = {{0x1E61, 0x1E61, 0},
+                                       {ExtendedWord(ScanF1), ExtendedWord(ScanF1), 0},
+                                       {0x2C5A, 0x2C5A, 0},
+                                       {EnterWord, EnterWord, 0},
+                                       {ExtendedWord(ScanUp), ExtendedWord(ScanUp), 0},
+                                       {EscWord, EscWord, 0}};
     EXPECT_EQ(ReadLog(drive / "KEYS.LOG"), expected);
 }
 
@@ -84,8 +104,8 @@ TEST_F(KeyLogRun, ASnapshotAtEveryKeyReadAndOneAtTheEnd) {
     const Snapshot& first = r.snapshots[0];
     EXPECT_EQ(first.cursorColumn, 1);
     EXPECT_EQ(first.cursorRow, 1);
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             ASSERT_EQ(first.Char(column, row), ' ') << column << "," << row;
             ASSERT_EQ(first.Attr(column, row), 7) << column << "," << row;
         }
@@ -135,7 +155,7 @@ TEST_F(KeyLogRun, CtrlBreakRaisesInt1BhSetsTheBiosFlagAndLeavesAZeroKey) {
     RunResult r = Run("{Break}a{Break}b{Esc}");
     EXPECT_EQ(r.exitCode, 5);
     std::vector<LoggedKey> expected = {{0x0000, 0x0000, 0x8001}, {0x1E61, 0x1E61, 0x8002}, {0x0000, 0x0000, 0x8002},
-                                       {0x3062, 0x3062, 0x8002}, {0x011B, 0x011B, 0x8002}};
+                                       {0x3062, 0x3062, 0x8002}, {EscWord, EscWord, 0x8002}};
     EXPECT_EQ(ReadLog(drive / "KEYS.LOG"), expected);
 }
 
@@ -162,7 +182,7 @@ TEST_F(KeyLogRun, AKeyFileLargerThanTheFeederHoldsIsRefusedBeforeTheRun) {
     Run(std::string(4095, 'a') + "{Esc}");
     std::vector<LoggedKey> keys = ReadLog(drive / "KEYS.LOG");
     ASSERT_EQ(keys.size(), 4096u) << "4,096 keys are taken";
-    EXPECT_EQ(keys.back().read, 0x011B);
+    EXPECT_EQ(keys.back().read, EscWord);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <regex>
 
 #include "dosbox_harness.h"
+#include "platform/pc/console.h"
+#include "platform/dos/errors.h"
 #include "e2e/release_drive.h"
+#include "e2e/shared_runs.h"
 #include "package/package_block.h"
 
 namespace {
@@ -17,7 +20,8 @@ constexpr std::size_t DosArchiveOffset = DosProgramSize;
 // The release with a DOS information program that marks its run, in DOSBox.
 struct DosMachine : ReleaseDrive {
     std::vector<std::string> Release() { return ReleaseDrive::Release(ReadFile(DosTestProgram("DONEFLAG.COM"))); }
-    void PackRelease() { Pack(installer, Release(), "TESTREL", "", "dos"); }
+    void PackEntries(const std::vector<std::string>& entries) { Pack(installer, entries, "TESTREL", "", "dos"); }
+    void PackRelease() { PackEntries(Release()); }
 
     RunResult Run(const std::string& keys) { return RunInDosBox({root, "\\WORK", "INSTALL.EXE", keys}); }
     std::string Archive() const { return ReadFile(installer).substr(DosArchiveOffset); }
@@ -26,53 +30,15 @@ struct DosMachine : ReleaseDrive {
 };
 
 TEST(DosInstaller, EmptyKeyScriptLeavesAByteExactTempArchiveAndEndsAtTheFirstKeyRead) {
-    DosMachine m;
-    m.PackRelease();
-    RunResult r = m.Run("");
-    EXPECT_EQ(r.exitCode, 254);
-    EXPECT_NE(r.err.find("out of keys"), std::string::npos);
-    EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), m.Archive());
+    ExpectEmptyKeyScriptKeepsTheTempArchive<DosMachine>();
 }
 
 TEST(DosInstaller, EscAtTheFirstPromptErasesTheTempArchiveAndLeavesAClearedScreen) {
-    DosMachine m;
-    m.PackRelease();
-    auto before = Listing(m.root);
-    RunResult r = m.Run("{Esc}");
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_EQ(Listing(m.root), before);
-    ASSERT_FALSE(r.snapshots.empty());
-    const Snapshot& end = r.Last();
-    EXPECT_EQ(end.event, "exit");
-    EXPECT_EQ(end.exitCode, 0);
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
-            ASSERT_EQ(end.Char(column, row), ' ');
-            ASSERT_EQ(end.Attr(column, row), 15);
-        }
-    EXPECT_EQ(end.cursorColumn, 1);
-    EXPECT_EQ(end.cursorRow, 1);
-    EXPECT_EQ(Lower(end.palette), StandardPalette());
+    ExpectEscLeavesAClearedScreen<DosMachine>();
 }
 
 TEST(DosInstaller, AnEmptyArchiveEndsAfterTheFirstMessage) {
-    DosMachine m;
-    Pack(m.installer,
-         {m.FileEntry("A", ""), m.FileEntry("B", ""), m.FileEntry("C", ""), "DOCS/", m.FileEntry("D", ""),
-          m.FileEntry("E", ""), m.FileEntry("F", ""), m.FileEntry("MOX-INFO.EXE", "")},
-         "TESTREL", "", "dos");
-    RunResult r = m.Run("");
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_EQ(r.err, "") << "no key may be asked for";
-    ASSERT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
-    EXPECT_EQ(fs::file_size(m.work / "TEMPINST.MOX"), 0u);
-    ASSERT_FALSE(r.snapshots.empty());
-    const Snapshot& end = r.Last();
-    EXPECT_EQ(end.Text(1, 2, 10), "separated ");
-    EXPECT_EQ(end.Attr(1, 2), 10);
-    EXPECT_EQ(end.Attr(2, 2), 2);
-    EXPECT_EQ(end.Text(1, 3, 4), "    ") << "the second message must not be shown";
-    EXPECT_EQ(end.cursorStart & 0x20, 0x20) << "the cursor stays hidden";
+    ExpectAnEmptyArchiveEndsAfterTheFirstMessage<DosMachine>();
 }
 
 // Cut before the archive, the separation reads past the end; cut in the
@@ -93,11 +59,11 @@ TEST(DosInstaller, ACutInstallerReportsReadPastEndOnStandardOutputAtAFixedLocati
         WriteFile(m.installer, kept);
         RunResult first = m.Run(cut.keys);
         RunResult second = m.Run(cut.keys);
-        EXPECT_TRUE(std::regex_search(first.out, std::regex("^Runtime error 100 at 0000:[0-9A-F]{4}\\.\r\n$")))
+        EXPECT_TRUE(std::regex_search(first.out, std::regex("^" + DosReport(DosReadPastEnd) + "$")))
             << cut.where << ": " << first.out;
-        EXPECT_EQ(first.exitCode, 100) << cut.where;
+        EXPECT_EQ(first.exitCode, DosReadPastEnd) << cut.where;
         ASSERT_FALSE(first.snapshots.empty()) << cut.where;
-        EXPECT_EQ(first.Last().exitCode, 100) << cut.where;
+        EXPECT_EQ(first.Last().exitCode, DosReadPastEnd) << cut.where;
         EXPECT_EQ(first.out, second.out) << cut.where << ": the location must not change between runs";
         ASSERT_TRUE(fs::exists(m.work / "TEMPINST.MOX")) << cut.where;
         EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), kept.substr(std::min(kept.size(), DosArchiveOffset)))
@@ -138,22 +104,11 @@ TEST(DosInstaller, ADestinationThatNamesAPlainFileBringsTheFieldBack) {
 }
 
 TEST(DosInstaller, CtrlBreakAtTheFieldEndsWith255AndTheBreakNotice) {
-    DosMachine m;
-    m.PackRelease();
-    RunResult r = m.Run("ab{Break}");
-    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
-    EXPECT_NE(r.out.find("^C"), std::string::npos) << r.out;
-    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX")) << "no clean-up runs";
+    ExpectCtrlBreakAtTheFieldEndsWith255<DosMachine>();
 }
 
 TEST(DosInstaller, EscInOverwriteModeEndsWithABlockCursor) {
-    DosMachine m;
-    m.PackRelease();
-    RunResult r = m.Run("{Ins}{Esc}");
-    EXPECT_EQ(r.exitCode, 0);
-    ASSERT_FALSE(r.snapshots.empty());
-    EXPECT_EQ(r.Last().cursorStart, 0);
-    EXPECT_EQ(r.Last().cursorEnd, 7);
+    ExpectEscInOverwriteModeLeavesABlockCursor<DosMachine>();
 }
 
 TEST(DosInstaller, AMissingParentOrAWildcardBringsTheFieldBackWithTheExpandedPath) {
@@ -176,8 +131,8 @@ TEST(DosInstaller, APlainFileWhereADirectoryEntryGoesEndsWithTheReport) {
     fs::create_directories(m.root / "DEST");
     WriteFile(m.root / "DEST" / "DOCS", "not a directory");
     RunResult r = m.Run("C:\\DEST{Enter}{Enter}{Enter}");
-    EXPECT_EQ(r.exitCode, 3) << r.out;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex("^Runtime error 003 at 0000:[0-9A-F]{4}\\.\r\n$"))) << r.out;
+    EXPECT_EQ(r.exitCode, DosPathNotFound) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex("^" + DosReport(DosPathNotFound) + "$"))) << r.out;
     EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
 }
 
@@ -185,8 +140,8 @@ TEST(DosInstaller, APlainFileWhereADirectoryEntryGoesEndsWithTheReport) {
 // attribute and the retraces, which are not seen from outside a DOS program.
 void ExpectSameState(const Snapshot& got, const Snapshot& want, const std::string& which) {
     EXPECT_EQ(got.event, want.event) << which;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             ASSERT_EQ(got.Char(column, row), want.Char(column, row)) << which << " at " << column << "," << row;
             ASSERT_EQ(got.Attr(column, row), want.Attr(column, row)) << which << " at " << column << "," << row;
         }

@@ -12,6 +12,8 @@
         cpu     386
         org     100h
 
+KeyEsc          equ     27
+
         mov     ah, 09h
         mov     dx, hello
         int     21h
@@ -81,7 +83,7 @@ nextKey:
         int     10h
         pop     ax
 
-        cmp     al, 27
+        cmp     al, KeyEsc
         je      finish
         cmp     al, '!'
         je      finish

@@ -7,6 +7,7 @@
 #include "art/reserved_cells.h"
 #include "harness.h"
 #include "packer/picture.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -32,14 +33,17 @@ TEST(AnsiPicture, TheInstallerShowsTheArtWithTheReservedCellsStamped) {
     ASSERT_GE(r.snapshots.size(), 1u);
     const Snapshot& prompt = r.snapshots[0];
     // The prompt draws the field's label and line and lights the first lamp.
-    std::set<std::pair<int, int>> drawnByThePrompt{{40, 10}};
-    for (int column = 37; column <= 79; ++column) drawnByThePrompt.insert({column, 8});
-    for (int column = 38; column <= 48; ++column) drawnByThePrompt.insert({column, 7});
+    std::set<std::pair<int, int>> drawnByThePrompt{{LampUserInputColumn, LampUserInputRow}};
+    for (int column = FieldColumn; column < FieldColumn + FieldWidth; ++column)
+        drawnByThePrompt.insert({column, FieldRow});
+    const std::string label = "destination";
+    for (int column = PromptColumn; column < PromptColumn + int(label.size()); ++column)
+        drawnByThePrompt.insert({column, PromptRow});
     int artCells = 0;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             if (drawnByThePrompt.count({column, row})) continue;
-            size_t at = size_t((row - 1) * 80 + column - 1) * 2;
+            size_t at = CellOffset(column, row);
             uint8_t character, attribute;
             if (!ReservedCellAt(column, row, character, attribute)) {
                 character = drawn.cells[at], attribute = drawn.cells[at + 1];

@@ -26,7 +26,7 @@ RunResult RunInstaller(const InstallerRun& run) {
 }
 
 std::string TestPicture() {
-    std::string picture(4000, '\0');
+    std::string picture(ScreenBytes, '\0');
     for (int row = 1; row <= ScreenRows; ++row)
         for (int column = 1; column <= ScreenColumns; ++column) {
             std::uint8_t character = std::uint8_t('a' + (column + row) % 26), attribute = std::uint8_t(1 + row % 7);

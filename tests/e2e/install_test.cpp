@@ -15,6 +15,7 @@
 #include "platform/pc/console.h"
 #include "screen/layout.h"
 #include "release_drive.h"
+#include "shared_runs.h"
 #include "support/report.h"
 
 namespace {
@@ -23,7 +24,10 @@ constexpr char InfoProgram[] = "#!/bin/sh\necho ran >\"$0.ran\"\n";
 
 // The release with an information program for the host, on the headless console.
 struct Machine : ReleaseDrive {
-    void PackRelease(const std::string& screen = "") { Pack(installer, Release(InfoProgram), "TESTREL", screen); }
+    void PackEntries(const std::vector<std::string>& entries, const std::string& screen = "") {
+        Pack(installer, entries, "TESTREL", screen);
+    }
+    void PackRelease(const std::string& screen = "") { PackEntries(Release(InfoProgram), screen); }
 
     RunResult Run(const std::string& keys, const std::string& drives = "") {
         return RunInstaller({installer, work, keys, drives, root});
@@ -36,60 +40,19 @@ struct Machine : ReleaseDrive {
 };
 
 TEST(Installer, EmptyKeyScriptLeavesAByteExactTempArchiveAndEndsAtTheFirstKeyRead) {
-    Machine m;
-    m.PackRelease();
-    RunResult r = m.Run("");
-    EXPECT_EQ(r.exitCode, 254);
-    EXPECT_NE(r.err.find("out of keys"), std::string::npos);
-    EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), m.Archive());
+    ExpectEmptyKeyScriptKeepsTheTempArchive<Machine>();
 }
 
+// The fades have run their course: 256 retraces.
 TEST(Installer, EscAtTheFirstPromptErasesTheTempArchiveAndLeavesAClearedScreen) {
-    Machine m;
-    m.PackRelease();
-    auto before = Listing(m.root);
-    RunResult r = m.Run("{Esc}");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(Listing(m.root), before);
-    const Snapshot& end = r.Last();
-    EXPECT_EQ(end.event, "exit");
-    for (int row = 1; row <= ScreenRows; ++row)
-        for (int column = 1; column <= ScreenColumns; ++column) {
-            ASSERT_EQ(end.Char(column, row), ' ');
-            ASSERT_EQ(end.Attr(column, row), 15);
-        }
-    EXPECT_EQ(end.cursorColumn, 1);
-    EXPECT_EQ(end.cursorRow, 1);
-    EXPECT_EQ(end.retraces, 256);
-    EXPECT_EQ(Lower(end.palette), StandardPalette());
+    RunResult r = ExpectEscLeavesAClearedScreen<Machine>();
+    ASSERT_FALSE(r.snapshots.empty());
+    EXPECT_EQ(r.Last().retraces, 256);
 }
 
-TEST(Installer, EscInOverwriteModeEndsWithABlockCursor) {
-    Machine m;
-    m.PackRelease();
-    RunResult r = m.Run("{Ins}{Esc}");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.Last().cursorStart, 0);
-    EXPECT_EQ(r.Last().cursorEnd, 7);
-}
+TEST(Installer, EscInOverwriteModeEndsWithABlockCursor) { ExpectEscInOverwriteModeLeavesABlockCursor<Machine>(); }
 
-TEST(Installer, AnEmptyArchiveEndsAfterTheFirstMessage) {
-    Machine m;
-    Pack(m.installer, {m.FileEntry("A", ""), m.FileEntry("B", ""), m.FileEntry("C", ""), "DOCS/", m.FileEntry("D", ""),
-                       m.FileEntry("E", ""), m.FileEntry("F", ""), m.FileEntry("MOX-INFO.EXE", "")});
-    RunResult r = m.Run("");
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
-    EXPECT_EQ(fs::file_size(m.work / "TEMPINST.MOX"), 0u);
-    const Snapshot& end = r.Last();
-    // The line end of the start moves the message to row 2; initials in light green.
-    EXPECT_EQ(end.Text(1, 2, 10), "separated ");
-    EXPECT_EQ(end.Attr(1, 2), 10);
-    EXPECT_EQ(end.Attr(2, 2), 2);
-    EXPECT_EQ(end.Attr(11, 2), 10);
-    EXPECT_EQ(end.Text(1, 3, 4), "    ") << "the second message must not be shown";
-    EXPECT_EQ(end.cursorStart & CursorOff, CursorOff) << "the cursor stays hidden";
-}
+TEST(Installer, AnEmptyArchiveEndsAfterTheFirstMessage) { ExpectAnEmptyArchiveEndsAfterTheFirstMessage<Machine>(); }
 
 TEST(Installer, AShortInstallerEndsWithReadPastEndAtAFixedLocation) {
     Machine m;
@@ -236,14 +199,7 @@ TEST(Installer, AWriteProtectedDestinationBringsTheFieldBack) {
     fs::remove_all(media);
 }
 
-TEST(Installer, CtrlBreakAtTheFieldEndsWith255AndTheBreakNotice) {
-    Machine m;
-    m.PackRelease();
-    RunResult r = m.Run("ab{Break}");
-    EXPECT_EQ(r.exitCode, 255);
-    EXPECT_NE(r.out.find("^C"), std::string::npos);
-    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX")) << "no clean-up runs";
-}
+TEST(Installer, CtrlBreakAtTheFieldEndsWith255AndTheBreakNotice) { ExpectCtrlBreakAtTheFieldEndsWith255<Machine>(); }
 
 TEST(Installer, AnExtendedKeyAtTheBannerEndsTheFinalWaitAtOnce) {
     Machine m;

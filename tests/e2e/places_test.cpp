@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "harness.h"
+#include "platform/dos/errors.h"
 #include "screen/layout.h"
 #include "support/print.h"
+#include "support/report.h"
 
 namespace {
 
@@ -173,8 +175,8 @@ TEST(Places, AnExistingDestinationOnAWriteProtectedDriveEndsWith150) {
     fs::create_directories(media / "DEST");
     RunResult r = RunInstaller({installer, p.root / "WORK", "E:\\DEST{Enter}{Enter}{Enter}",
                                 "C=" + p.root.string() + ",E=" + media.string() + ":ro", {}});
-    EXPECT_EQ(r.exitCode, 150) << r.out << r.err;
-    EXPECT_NE(r.out.find("Runtime error 150 at "), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, DosWriteProtected) << r.out << r.err;
+    EXPECT_NE(r.out.find(ReportStart(DosWriteProtected)), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_empty(media / "DEST"));
     EXPECT_TRUE(fs::exists(p.root / "WORK/TEMPINST.MOX"));
     fs::remove_all(media);

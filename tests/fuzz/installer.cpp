@@ -53,8 +53,9 @@ void CloseTheRunsHandles() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char base[] = "/tmp/mox-fuzz-installer-XXXXXX";
-    if (!mkdtemp(base)) abort();
+    const char* temp = getenv("TMPDIR");
+    std::string base = std::string(temp && *temp ? temp : "/tmp") + "/mox-fuzz-installer-XXXXXX";
+    if (!mkdtemp(base.data())) abort();
     folder = base;
     atexit([] { std::filesystem::remove_all(folder); });
     // A destination, the key at the banner and the final wait; then the

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art/reserved_cells.h"
+#include "platform/pc/console.h"
 #include "packer/entries.h"
 #include "packer/pack_error.h"
 #include "packer/picture.h"
@@ -24,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ArtPicture art = PictureFromFile(data[0] & 4 ? "art.ans" : "art.bin", file, 1 + (data[0] >> 4), "art");
             std::vector<uint8_t> picture = InstallerPicture(art, notes);
             if (picture.size() != PictureSize) abort();
-            for (int row = 1; row <= 25; ++row)
-                for (int column = 1; column <= 80; ++column) {
+            for (int row = 1; row <= ScreenRows; ++row)
+                for (int column = 1; column <= ScreenColumns; ++column) {
                     uint8_t character, attribute;
-                    size_t at = size_t((row - 1) * 80 + column - 1) * 2;
+                    size_t at = size_t((row - 1) * ScreenColumns + column - 1) * 2;
                     if (ReservedCellAt(column, row, character, attribute) &&
                         (picture[at] != character || picture[at + 1] != attribute))
                         abort();

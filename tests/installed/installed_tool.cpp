@@ -7,11 +7,19 @@
 #include "e2e/sample_release.h"
 
 CommandRun RunIn(const fs::path& dir, const std::vector<std::string>& argv) {
-    std::vector<std::string> shell = {"/bin/sh", "-c", "cd \"$1\" && shift && exec env \"$@\"", "sh", dir.string()};
-    shell.insert(shell.end(), argv.begin(), argv.end());
     ChildOptions options;
+    options.dir = dir;
     options.environment = BaseEnvironment();
-    ChildResult child = RunProgram(shell, options);
+    auto program = argv.begin();
+    for (; program != argv.end() && program->find('=') != std::string::npos; ++program) {
+        std::string name = program->substr(0, program->find('=') + 1);
+        auto& environment = *options.environment;
+        environment.erase(std::remove_if(environment.begin(), environment.end(),
+                                         [&](const std::string& e) { return e.rfind(name, 0) == 0; }),
+                          environment.end());
+        environment.push_back(*program);
+    }
+    ChildResult child = RunProgram(std::vector<std::string>(program, argv.end()), options);
     return {child.exitCode, child.out, child.err};
 }
 

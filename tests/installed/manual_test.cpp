@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "installed/installed_tool.h"
+#include "support/print.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ struct RenderCase {
     std::string name;
     std::vector<std::string> command;  // the page's path follows
 };
+void PrintTo(const RenderCase& c, std::ostream* os) { PrintRow(os, c.name, Field("command", c.command)); }
 
 class ManualRendering : public ::testing::TestWithParam<RenderCase> {};
 

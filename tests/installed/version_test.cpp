@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "packer/commands.h"
+#include "support/print.h"
 
 namespace {
 
@@ -12,6 +13,9 @@ struct OptionCase {
     std::vector<std::string> args;
     std::string sameAs;  // the option whose output this one prints
 };
+void PrintTo(const OptionCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("args", c.args), Field("same as", c.sameAs));
+}
 
 class ShortAndLongOptions : public ::testing::TestWithParam<OptionCase> {};
 

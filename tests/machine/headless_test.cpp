@@ -12,6 +12,7 @@
 #include "support/child.h"
 #include "support/files.h"
 #include "support/palette.h"
+#include "support/screen.h"
 #include "support/snapshots.h"
 #include "support/temp_folder.h"
 #include "platform/pc/bios.h"
@@ -45,7 +46,7 @@ void WaitRetrace() {
 
 std::string Row(const std::string& bin, int row) {
     std::string text;
-    for (int column = 1; column <= 80; ++column) text += bin[((row - 1) * 80 + column - 1) * 2];
+    for (int column = 1; column <= ScreenColumns; ++column) text += bin[CellOffset(column, row)];
     return text;
 }
 

@@ -1,9 +1,11 @@
 // ANSI art drawn as ANSI.SYS draws it on an 80-column screen: each rule
 // against the cells it must give.
+#include "art/reserved_cells.h"
 #include "pack_fixture.h"
 #include "packer/ansi_art.h"
 #include "packer/pack_error.h"
 #include "packer/picture.h"
+#include "support/screen.h"
 
 namespace packtest {
 namespace {
@@ -12,6 +14,9 @@ struct Cell {
     int column, row;  // 1-based
     uint8_t character, attribute;
 };
+void PrintTo(const Cell& c, std::ostream* os) {
+    *os << c.column << ',' << c.row << ' ' << int(c.character) << '/' << int(c.attribute);
+}
 
 struct AnsiCase {
     std::string name;
@@ -19,6 +24,9 @@ struct AnsiCase {
     std::vector<Cell> cells;  // must hold; every other cell of the first rows is blank
     int rows;                 // rows the art reaches
 };
+void PrintTo(const AnsiCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("text", c.text), Field("cells", c.cells), Field("rows", c.rows));
+}
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
@@ -28,8 +36,8 @@ TEST_P(AnsiArtTest, GivesItsCells) {
     ArtCanvas canvas = DrawAnsiArt(Bytes(GetParam().text));
     EXPECT_EQ(canvas.rows(), GetParam().rows);
     for (int row = 1; row <= canvas.rows(); ++row)
-        for (int column = 1; column <= 80; ++column) {
-            size_t at = size_t((row - 1) * 80 + column - 1) * 2;
+        for (int column = 1; column <= ArtColumns; ++column) {
+            size_t at = CellOffset(column, row);
             Cell want{column, row, ' ', 0x07};
             for (const Cell& cell : GetParam().cells)
                 if (cell.column == column && cell.row == row) want = cell;
@@ -141,6 +149,10 @@ struct FileCase {
     std::vector<Cell> cells;
     bool ice;
 };
+void PrintTo(const FileCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("path", c.path), Field("bytes", c.file.size()), Field("first row", c.firstRow),
+             Field("cells", c.cells), Field("ice", c.ice));
+}
 
 std::vector<uint8_t> Sauce(uint8_t dataType, uint8_t fileType, uint8_t flags) {
     std::vector<uint8_t> record(128, ' ');
@@ -165,9 +177,9 @@ class ArtFileTest : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(ArtFileTest, GivesTheScreen) {
     ArtPicture picture = PictureFromFile(GetParam().path, GetParam().file, GetParam().firstRow, "art");
-    ASSERT_EQ(picture.cells.size(), 4000u);
+    ASSERT_EQ(picture.cells.size(), PictureSize);
     for (const Cell& cell : GetParam().cells) {
-        size_t at = size_t((cell.row - 1) * 80 + cell.column - 1) * 2;
+        size_t at = CellOffset(cell.column, cell.row);
         EXPECT_EQ(picture.cells[at], cell.character) << "cell " << cell.column << "," << cell.row;
         EXPECT_EQ(picture.cells[at + 1], cell.attribute) << "cell " << cell.column << "," << cell.row;
     }
@@ -226,19 +238,19 @@ INSTANTIATE_TEST_SUITE_P(
             "AsciiSauceNamedAns", "art.ans", Concat({Bytes("ab\x1a"), Sauce(1, 0, 0)}), 1, {{2, 1, 'b', 7}}, false},
         FileCase{"BinarySauceNamedAns",
                  "art.ans",
-                 Concat({std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + 4000),
+                 Concat({std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + PictureSize),
                          {0x1A},
                          Sauce(5, 40, 0)}),
                  1,
-                 {{40, 10, 254, 4}},
+                 {{LampUserInputColumn, LampUserInputRow, uint8_t(LampGlyph), PendingLampAttribute}},
                  false},
         FileCase{"BinWithSauceIsABin",
                  "art.bin",
-                 Concat({std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + 4000),
+                 Concat({std::vector<uint8_t>(PackageData.ScreenImage, PackageData.ScreenImage + PictureSize),
                          {0x1A},
                          Sauce(5, 40, 0)}),
                  1,
-                 {{40, 10, 254, 4}},
+                 {{LampUserInputColumn, LampUserInputRow, uint8_t(LampGlyph), PendingLampAttribute}},
                  false}),
     [](const auto& info) { return info.param.name; });
 

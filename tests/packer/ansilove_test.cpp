@@ -4,10 +4,11 @@
 #include <png.h>
 
 #include <cstdio>
-#include <sys/wait.h>
 
 #include "art/reserved_cells.h"
+#include "platform/pc/console.h"
 #include "pack_fixture.h"
+#include "support/child.h"
 
 namespace packtest {
 namespace {
@@ -79,8 +80,8 @@ TEST_P(AnsiloveTest, PreviewMatchesAnsiloveOutsideTheReservedCells) {
 
     PackRun run = Pack({"preview", path, "--rows", std::to_string(firstRow), "--output", (dir / "ours.png").string()});
     ASSERT_EQ(run.code, 0) << run.err;
-    std::string command = "ansilove -q -o '" + (dir / "theirs.png").string() + "' '" + path + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ChildResult rendered = RunProgram({"ansilove", "-q", "-o", (dir / "theirs.png").string(), path});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
 
     Image ours = ReadPng(dir / "ours.png"), theirs = ReadPng(dir / "theirs.png");
     ASSERT_EQ(ours.width, 640u);
@@ -88,8 +89,8 @@ TEST_P(AnsiloveTest, PreviewMatchesAnsiloveOutsideTheReservedCells) {
     ASSERT_EQ(theirs.width, 640u);
     ASSERT_GE(theirs.height, uint32_t(firstRow - 1 + 25) * 16);
     int compared = 0, differing = 0;
-    for (int row = 1; row <= 25; ++row)
-        for (int column = 1; column <= 80; ++column) {
+    for (int row = 1; row <= ScreenRows; ++row)
+        for (int column = 1; column <= ScreenColumns; ++column) {
             uint8_t character, attribute;
             if (ReservedCellAt(column, row, character, attribute)) continue;
             ++compared;

@@ -83,6 +83,7 @@ struct RefusedInstaller {
     std::function<void(UnpackTest&, const std::string& installer)> spoil;
     std::string message;  // in extract's one line, and in list's warning
 };
+void PrintTo(const RefusedInstaller& c, std::ostream* os) { PrintRow(os, c.name, Field("message", c.message)); }
 
 class RefusedInstallerTest : public UnpackTest, public ::testing::WithParamInterface<RefusedInstaller> {
 public:
@@ -140,6 +141,7 @@ struct BadExtract {
     std::function<std::string(UnpackTest&, std::string& installer)> arrange;  // returns the folder
     std::string message;
 };
+void PrintTo(const BadExtract& c, std::ostream* os) { PrintRow(os, c.name, Field("message", c.message)); }
 
 class BadExtractTest : public UnpackTest, public ::testing::WithParamInterface<BadExtract> {};
 

@@ -1,13 +1,11 @@
 // A build that is interrupted (SIGINT, SIGTERM, SIGHUP) ends as the signal
 // ends it and leaves no temporary file and no output behind.
 #include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "pack_fixture.h"
+#include "support/child.h"
 
 namespace packtest {
 namespace {
@@ -26,28 +24,24 @@ TEST_P(InterruptTest, LeavesNothingBehind) {
     std::string big = File("big", {});
     fs::resize_file(big, uintmax_t(1) << 30);
     entries[1] = "ORBIT.DAT=" + big;
-    std::vector<std::string> args = BuildArgs(entries);
+    std::vector<std::string> argv = BuildArgs(entries);
+    argv.insert(argv.begin(), MOX_PACK);
     std::vector<std::string> before = FolderContents();
 
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::vector<char*> argv{const_cast<char*>(MOX_PACK)};
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        execv(MOX_PACK, argv.data());
-        _exit(127);
-    }
+    // The signal comes once the output is begun, or after 20 s without it.
+    bool writing = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!HasTemporaryFile(dir) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    bool writing = HasTemporaryFile(dir);
-    kill(child, GetParam());
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ChildOptions interrupt;
+    interrupt.watch = [&](pid_t pid) {
+        writing = HasTemporaryFile(dir);
+        if (!writing && std::chrono::steady_clock::now() < deadline) return false;
+        kill(pid, GetParam());
+        return true;
+    };
+    ChildResult run = RunProgram(argv, interrupt);
     ASSERT_TRUE(writing) << "the build never began its output";
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the build ended before the signal, status " << status;
-    EXPECT_EQ(WTERMSIG(status), GetParam());
+    ASSERT_NE(run.signal, 0) << "the build ended before the signal, exit code " << run.exitCode << ": " << run.err;
+    EXPECT_EQ(run.signal, GetParam());
     EXPECT_EQ(FolderContents(), before);
 }
 

@@ -15,6 +15,7 @@
 #include "package/package_block.h"
 #include "packer/commands.h"
 #include "support/files.h"
+#include "support/print.h"
 #include "support/temp_folder.h"
 
 namespace packtest {

@@ -4,7 +4,9 @@
 
 #include "pack_fixture.h"
 #include "packer/picture.h"
+#include "screen/layout.h"
 #include "support/print.h"
+#include "support/screen.h"
 
 namespace packtest {
 namespace {
@@ -145,7 +147,7 @@ TEST_F(PreviewTest, RefusesWhatIsNeitherPictureNorInstaller) {
 TEST_F(PreviewTest, ShowsWhatTheInstallerWillShow) {
     std::vector<uint8_t> art = DefaultPicture();
     art[1] |= 0x80;                // cell 1,1: a bright background
-    art[(9 * 80 + 39) * 2] = 'x';  // the lamp at 40,10
+    art[CellOffset(LampUserInputColumn, LampUserInputRow)] = 'x';
     std::vector<uint8_t> shown = DefaultPicture();
     shown[1] |= 0x80;
     PackRun run = Pack({"preview", File("art.bin", art), "--output", (dir / "art.png").string()});

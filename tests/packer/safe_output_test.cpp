@@ -42,6 +42,7 @@ struct OutputCase {
     std::function<std::string(SafeOutputTest&, std::vector<std::string>& args)> make;
     std::string message;
 };
+void PrintTo(const OutputCase& c, std::ostream* os) { PrintRow(os, c.name, Field("message", c.message)); }
 
 class SafeOutputTest : public ScratchTest, public ::testing::WithParamInterface<OutputCase> {
 public:

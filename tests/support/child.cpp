@@ -29,20 +29,23 @@ void Redirect(const fs::path& dir) {
 
 // Polls, so that the watch runs and a child that hangs is killed at the
 // deadline and fails its test instead of hanging the suite.
-int Await(pid_t pid, const ChildOptions& options) {
+void Await(pid_t pid, const ChildOptions& options, ChildResult& result) {
     std::function<bool(pid_t)> watch = options.watch;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.deadlineSeconds);
     while (std::chrono::steady_clock::now() < deadline) {
         int status = 0;
         pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (done < 0) return -1;
+        if (done == pid) {
+            if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + result.signal;
+            return;
+        }
+        if (done < 0) return;
         if (watch && watch(pid)) watch = nullptr;
         usleep(1000);
     }
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
-    return -1;
 }
 
 }  // namespace
@@ -65,7 +68,7 @@ ChildResult RunInChild(const std::function<void()>& body, const ChildOptions& op
     }
     ChildResult result;
     if (pid < 0) return result;
-    result.exitCode = Await(pid, options);
+    Await(pid, options, result);
     result.out = ReadFile(dir / "out");
     result.err = ReadFile(dir / "err");
     fs::remove_all(dir);

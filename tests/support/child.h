@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 
 struct ChildResult {
     int exitCode = -1;  // 128 + the signal for a child a signal ended; -1 for one killed at the deadline
+    int signal = 0;     // the signal that ended the child, 0 for one that exited
     std::string out, err;
 };
 

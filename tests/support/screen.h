@@ -1,16 +1,17 @@
 // Screen memory read back cell by cell, column and row from 1.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "platform/pc/console.h"
 
-inline std::uint8_t CharAt(int column, int row) {
-    return ScreenMemory[((row - 1) * ScreenColumns + column - 1) * 2];
-}
-inline std::uint8_t AttrAt(int column, int row) {
-    return ScreenMemory[((row - 1) * ScreenColumns + column - 1) * 2 + 1];
-}
+// Where a cell's character stands in screen memory or a picture of the
+// screen's size; its attribute follows it.
+inline std::size_t CellOffset(int column, int row) { return std::size_t((row - 1) * ScreenColumns + column - 1) * 2; }
+
+inline std::uint8_t CharAt(int column, int row) { return ScreenMemory[CellOffset(column, row)]; }
+inline std::uint8_t AttrAt(int column, int row) { return ScreenMemory[CellOffset(column, row) + 1]; }
 
 // count characters of a row from column on, as they stand.
 inline std::string Chars(int column, int row, int count) {

@@ -12,6 +12,7 @@
 #include "platform/pc/ports.h"
 #include "platform/pc/console.h"
 #include "support/print.h"
+#include "support/screen.h"
 
 namespace {
 
@@ -111,8 +112,8 @@ int Distance(const VTermColor& a, int r, int g, int b) {
 }
 
 void SetCell(int column, int row, uint8_t c, uint8_t attribute) {
-    ScreenMemory[((row - 1) * 80 + column - 1) * 2] = c;
-    ScreenMemory[((row - 1) * 80 + column - 1) * 2 + 1] = attribute;
+    ScreenMemory[CellOffset(column, row)] = c;
+    ScreenMemory[CellOffset(column, row) + 1] = attribute;
 }
 
 class Drawing : public testing::Test {

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -34,40 +33,37 @@ int ColumnOf(const std::string& line, size_t offset) {
     return column;
 }
 
-// One tmux server with one window, running the installer in a folder of its
-// own from a shell that records the terminal's modes before and after it and
-// then prints its exit status.
-class Session {
+// What the tmux tests need and this machine lacks: tmux, bash for a shell
+// with job control, the built sample installer; empty when all is there.
+std::string MissingForTmux(bool withBash) {
+    if (Output({"sh", "-c", withBash ? "command -v tmux && command -v bash" : "command -v tmux"}).empty())
+        return withBash ? "tmux or bash is not installed" : "tmux is not installed";
+    if (!fs::exists(MOX_SAMPLE_INSTALLER)) return "the sample installer has not been built";
+    return "";
+}
+
+// A tmux server of the test's own, on a socket of its own, and the folder its
+// window works in; both go with it. kind names the socket and the folder.
+class TmuxServer {
   public:
-    Session(int columns, int rows) {
-        static int sessions;
-        socket = "mox-terminal-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-        folder = MakeTempDir("session");
-        std::string command = "cd '" + folder.string() + "' && stty -g > stty-before; sh -c 'echo $$ > pid; exec " +
-                              std::string(MOX_SAMPLE_INSTALLER) +
-                              "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
-        started = Clock::now();
-        Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-e",
-              "COLORTERM=truecolor", "-e", "MOX_CONSOLE=terminal", command});
-        socketPath = Show("#{socket_path}");
-        if (!socketPath.empty()) socketPath.pop_back();
+    explicit TmuxServer(const std::string& kind) {
+        static int servers;
+        socket = "mox-" + kind + "-" + std::to_string(getpid()) + "-" + std::to_string(++servers);
+        folder = MakeTempDir(kind);
     }
-    ~Session() {
+    ~TmuxServer() {
         Tmux({"kill-server"});
         if (!socketPath.empty()) fs::remove(socketPath);
         fs::remove_all(folder);
     }
+    TmuxServer(const TmuxServer&) = delete;
+    TmuxServer& operator=(const TmuxServer&) = delete;
     std::string Tmux(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {"tmux", "-L", socket, "-f", "/dev/null"});
         return Output(arguments);
     }
     std::string Text() const { return Tmux({"capture-pane", "-p"}); }
     std::string Show(const std::string& format) const { return Tmux({"display", "-p", format}); }
-    void Keys(const std::vector<std::string>& keys) const {
-        std::vector<std::string> arguments = {"send-keys"};
-        arguments.insert(arguments.end(), keys.begin(), keys.end());
-        Tmux(arguments);
-    }
     // Polls the window's text until it holds marker; false after the deadline.
     bool WaitFor(const std::string& marker, double seconds = 10) const {
         auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
@@ -76,6 +72,42 @@ class Session {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
+    }
+    // The process that the window's shell started in the folder and that
+    // wrote its number to pid.
+    pid_t Pid() const { return pid_t(std::stol("0" + ReadFile(folder / "pid"))); }
+
+    fs::path folder;
+
+  protected:
+    // Once the server runs: its socket, to remove at the end.
+    void NoteSocket() {
+        socketPath = Show("#{socket_path}");
+        if (!socketPath.empty()) socketPath.pop_back();
+    }
+
+  private:
+    std::string socket, socketPath;
+};
+
+// One tmux server with one window, running the installer in a folder of its
+// own from a shell that records the terminal's modes before and after it and
+// then prints its exit status.
+class Session : public TmuxServer {
+  public:
+    Session(int columns, int rows) : TmuxServer("terminal") {
+        std::string command = "cd '" + folder.string() + "' && stty -g > stty-before; sh -c 'echo $$ > pid; exec " +
+                              std::string(MOX_SAMPLE_INSTALLER) +
+                              "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
+        started = Clock::now();
+        Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-e",
+              "COLORTERM=truecolor", "-e", "MOX_CONSOLE=terminal", command});
+        NoteSocket();
+    }
+    void Keys(const std::vector<std::string>& keys) const {
+        std::vector<std::string> arguments = {"send-keys"};
+        arguments.insert(arguments.end(), keys.begin(), keys.end());
+        Tmux(arguments);
     }
     // Waits until the installer sleeps waiting for a key, as it does only at
     // the field: the kernel names the wait it sleeps in (a retrace is a
@@ -89,7 +121,6 @@ class Session {
         return false;
     }
     double SecondsSinceStart() const { return std::chrono::duration<double>(Clock::now() - started).count(); }
-    pid_t Pid() const { return pid_t(std::stol("0" + ReadFile(folder / "pid"))); }
     // The exit status that the shell printed after the installer, -1 before.
     int ExitStatus() const {
         if (!WaitFor("EXIT=")) return -1;
@@ -108,18 +139,15 @@ class Session {
         EXPECT_EQ(Tmux({"capture-pane", "-p", "-P"}), "\n");
     }
 
-    fs::path folder;
-
   private:
-    std::string socket, socketPath;
     Clock::time_point started;
 };
 
 class TerminalSession : public testing::Test {
   protected:
     void SetUp() override {
-        if (Output({"sh", "-c", "command -v tmux"}).empty()) GTEST_SKIP() << "tmux is not installed";
-        if (!fs::exists(MOX_SAMPLE_INSTALLER)) GTEST_SKIP() << "the sample installer has not been built";
+        std::string missing = MissingForTmux(false);
+        if (!missing.empty()) GTEST_SKIP() << missing;
     }
     // At the destination field, with the picture up.
     void ReachPrompt(const Session& session) const {
@@ -267,46 +295,22 @@ namespace {
 
 // The installer as a job of an interactive shell with job control: stopped
 // from outside, continued with fg, ended while stopped.
-class JobSession {
+class JobSession : public TmuxServer {
   public:
     // behindAShell: the job's shell waits for the installer rather than
     // becoming it, so that the job stops before the installer has given the
     // terminal back.
-    explicit JobSession(bool behindAShell = false) {
-        static int sessions;
-        socket = "mox-job-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-        folder = fs::temp_directory_path() / socket;
-        fs::create_directories(folder);
+    explicit JobSession(bool behindAShell = false) : TmuxServer("job") {
         Tmux({"new-session", "-d", "-x", "100", "-y", "30", "-e", "COLORTERM=truecolor", "-e", "PS1=$ ",
               "bash --norc --noprofile -i"});
-        socketPath = Show("#{socket_path}");
-        if (!socketPath.empty()) socketPath.pop_back();
+        NoteSocket();
         Type("cd '" + folder.string() + "' && stty -g > stty-before");
         Type("MOX_CONSOLE=terminal sh -c 'echo $$ > pid; " + std::string(behindAShell ? "" : "exec ") +
              MOX_SAMPLE_INSTALLER + (behindAShell ? "; exit $?'" : "'"));
     }
-    ~JobSession() {
-        Tmux({"kill-server"});
-        if (!socketPath.empty()) fs::remove(socketPath);
-        fs::remove_all(folder);
-    }
-    std::string Tmux(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), {"tmux", "-L", socket, "-f", "/dev/null"});
-        return Output(arguments);
-    }
     void Type(const std::string& line) const {
         Tmux({"send-keys", "-l", line});
         Tmux({"send-keys", "Enter"});
-    }
-    std::string Text() const { return Tmux({"capture-pane", "-p"}); }
-    std::string Show(const std::string& format) const { return Tmux({"display", "-p", format}); }
-    bool WaitFor(const std::string& marker, double seconds = 10) const {
-        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-        while (Clock::now() < deadline) {
-            if (Text().find(marker) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
     }
     bool WaitForFile(const std::string& name) const {
         auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -315,7 +319,6 @@ class JobSession {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return fs::exists(folder / name);
     }
-    pid_t Pid() const { return pid_t(std::stol("0" + ReadFile(folder / "pid"))); }
     // Whether every process of the job's group has stopped; the shell's own
     // notice cannot tell, since it may land on the alternate screen that the
     // installer is about to leave.
@@ -388,20 +391,18 @@ class JobSession {
     bool AtThePrompt() const {
         return WaitFor("destination") && WaitFor("\u2591\u2591\u2591\u2591") && Show("#{alternate_on}") == "1\n";
     }
-    fs::path folder;
-
-  private:
-    std::string socket, socketPath;
 };
 
-class JobControl : public testing::TestWithParam<bool> {
+template <typename Param>
+class JobTest : public testing::TestWithParam<Param> {
   protected:
     void SetUp() override {
-        if (Output({"sh", "-c", "command -v tmux && command -v bash"}).empty())
-            GTEST_SKIP() << "tmux or bash is not installed";
-        if (!fs::exists(MOX_SAMPLE_INSTALLER)) GTEST_SKIP() << "the sample installer has not been built";
+        std::string missing = MissingForTmux(true);
+        if (!missing.empty()) GTEST_SKIP() << missing;
     }
 };
+
+class JobControl : public JobTest<bool> {};
 
 TEST_P(JobControl, AStoppedInstallerGivesTheTerminalBackAndARestartedOneRedrawsAndGoesOn) {
     JobSession session(GetParam());
@@ -431,15 +432,9 @@ struct StoppedEnding {
     const char* name;
     int signal;
 };
+void PrintTo(const StoppedEnding& c, std::ostream* os) { PrintRow(os, c.name, Field("signal", c.signal)); }
 
-class EndingWhileStopped : public testing::TestWithParam<StoppedEnding> {
-  protected:
-    void SetUp() override {
-        if (Output({"sh", "-c", "command -v tmux && command -v bash"}).empty())
-            GTEST_SKIP() << "tmux or bash is not installed";
-        if (!fs::exists(MOX_SAMPLE_INSTALLER)) GTEST_SKIP() << "the sample installer has not been built";
-    }
-};
+class EndingWhileStopped : public JobTest<StoppedEnding> {};
 
 // The ending signal waits until fg continues the program, and then ends it
 // with the terminal given back.
