@@ -45,8 +45,8 @@ void WriteLogRows(bool blank) {
 // The whole part of BarStep, read back from its fixed-point text: its value
 // in units of the tenth decimal, rounded, as digits with the decimal point
 // before the last ten.
-int CellsPerEntry() {
-    char number[24];
+constexpr int CellsPerEntry() {
+    char number[24] = {};
     char* end = number + sizeof number;
     char* digit = DecimalDigits(end, uint64_t(BarStep * BarStepScale + 0.5), BarStepDecimals);
     // Cut back to the decimal point, and the point too.
@@ -124,7 +124,7 @@ void LogEntry(const Text& destination, const ManifestEntry& entry) {
 }
 
 void AdvanceProgress(int entryNumber) {
-    int cells = CellsPerEntry();
+    constexpr int cells = CellsPerEntry();
     DrawStrip(BarPosition, BarCell, cells);
     CellsDrawn = int16_t(CellsDrawn + cells);
     SaveCursorPos(BarPosition.column, BarPosition.row);
