@@ -37,6 +37,9 @@ set(STUB_COMPILE_OPTIONS
   -fno-cse-follow-jumps
   # The optimisations that cost compile time, here bytes too.
   -fno-expensive-optimizations
+  # Computations that two branches share stay in each branch: hoisted above
+  # the branch, their values take registers across the calls in both.
+  -fno-code-hoisting
   # The stub throws nothing, asks no types, and unwinds no stack.
   -fno-exceptions
   -fno-rtti
