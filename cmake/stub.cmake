@@ -40,6 +40,9 @@ set(STUB_COMPILE_OPTIONS
   # Computations that two branches share stay in each branch: hoisted above
   # the branch, their values take registers across the calls in both.
   -fno-code-hoisting
+  # Constant character arrays go with the strings, where they pack without
+  # padding; nothing here compares the addresses of two constants.
+  -fmerge-all-constants
   # The stub throws nothing, asks no types, and unwinds no stack.
   -fno-exceptions
   -fno-rtti
