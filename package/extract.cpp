@@ -80,7 +80,5 @@ void ExtractPackage(Text destination) {
     SetLamp(LampPathCreationColumn, LampPathCreationRow, LampDone, 0);
     SetLamp(LampUnpackingColumn, LampUnpackingRow, LampDone, 0);
     SetLamp(LampDoneColumn, LampDoneRow, LampActive, 0);
-    while (!KeyPressed()) {
-    }
-    ReadKey();
+    WaitForKey();
 }
