@@ -62,7 +62,9 @@ constexpr PackedGlyphs Pack() {
     }
     return packed;
 }
-constexpr PackedGlyphs Packed = Pack();
+// Read a byte at a time here alone: alignas(1) spares it the padding to 16
+// bytes that large objects get otherwise.
+alignas(1) constexpr PackedGlyphs Packed = Pack();
 
 uint16_t Glyph(unsigned i) { return uint16_t(Pages[Packed.pages[i / 2] >> i % 2 * 4 & 15] << 8 | Packed.low[i]); }
 
