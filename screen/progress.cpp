@@ -115,9 +115,10 @@ void LogEntry(const Text& destination, const ManifestEntry& entry) {
         Assign(shown, entry.name);
         Append(shown, '\\');
     }
-    ShortText<78>& line = logLines[nextLine];
-    Assign(line, shown);
-    while (line.length < 76) line.chars[line.length++] = ' ';
+    // Blanks up to 76 characters before the line cuts it to 78: the same line
+    // as padding after the cut.
+    while (shown.length < 76) shown.chars[shown.length++] = ' ';
+    Assign(logLines[nextLine], shown);
     ShowLog();
 
     if (++nextLine == LogLines) ScrollLog();
