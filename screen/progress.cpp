@@ -1,5 +1,7 @@
 #include "screen/progress.h"
 
+#include <string.h>
+
 #include "platform/pc/console.h"
 #include "platform/dos/dirs.h"
 #include "screen/console_helpers.h"
@@ -28,7 +30,7 @@ void RaiseLetters(Text& text) {
 // Line k takes line k + 1 for k from 1 to 4; line 5 becomes empty and the
 // next line.
 void ScrollLog() {
-    for (int k = 0; k < LogLines - 1; ++k) logLines[k] = logLines[k + 1];
+    memmove(logLines, logLines + 1, sizeof logLines - sizeof logLines[0]);
     logLines[LogLines - 1].length = 0;
     nextLine = LogLines - 1;
 }
