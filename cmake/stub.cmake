@@ -22,6 +22,12 @@ set(STUB_COMPILE_OPTIONS
   # The inliner counts what a call costs as one instruction, as it does in
   # bytes here, where arguments are mostly in registers already.
   --param=uninlined-function-insns=1
+  # The limit for inlining a function that the inliner expects much from,
+  # raised: at this value several steps called from one place are inlined
+  # there, their arguments and results kept in the caller's registers. The
+  # size jumps with the value (130 and 160 win nothing), so it is measured
+  # again after larger changes.
+  --param=max-inline-insns-single=150
   # Values computed once before a loop, and loads and stores moved out of
   # it, take registers that the calls in the loop then save and restore.
   -fno-move-loop-invariants
@@ -37,6 +43,12 @@ set(STUB_COMPILE_OPTIONS
   -fno-cse-follow-jumps
   # The optimisations that cost compile time, here bytes too.
   -fno-expensive-optimizations
+  # Computations that two branches share stay in each branch: hoisted above
+  # the branch, their values take registers across the calls in both.
+  -fno-code-hoisting
+  # Constant character arrays go with the strings, where they pack without
+  # padding; nothing here compares the addresses of two constants.
+  -fmerge-all-constants
   # The stub throws nothing, asks no types, and unwinds no stack.
   -fno-exceptions
   -fno-rtti

@@ -56,9 +56,7 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
             repaintFrom = -1;
         }
         PlaceAt(first + offset);
-        while (!KeyPressed()) {
-        }
-        uint8_t key = ReadKey();
+        uint8_t key = WaitForKey();
         // Only an extended key's scan code and the control codes other than
         // Backspace can end editing; control codes do nothing else.
         bool command = key < ' ' && key != KeyBackspace;

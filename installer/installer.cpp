@@ -51,8 +51,7 @@ bool DestinationReady() {
     TempArchiveName(temp);
     Check(FileErase(temp));
     ChangeInTheDark([] {
-        ConsoleSetForeground(15);
-        ConsoleSetBackground(0);
+        SetColours(15, 0);
         ConsoleClearScreen();
     });
     EndProgram(0);
@@ -72,10 +71,8 @@ void RunInstaller() {
 
     ChangeInTheDark(ShowScreenImage);
     SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, 0);
-    ConsoleSetForeground(15);
-    ConsoleSetBackground(0);
-    ConsoleMoveCursor(PromptColumn, PromptRow);
-    ConsoleWrite("destination");
+    SetColours(15, 0);
+    WriteAt({PromptColumn, PromptRow}, "destination");
 
     TerminatorKeys enterOrEsc = {};
     enterOrEsc.bits[KeyEnter / 8] |= 1 << (KeyEnter % 8);

@@ -46,11 +46,16 @@ void ExtractFile(DosFile& archive, const Text& name, int32_t size) {
     }
 }
 
+// The lamps "path creation" and "unpacking files" change together.
+void SetWorkLamps(uint8_t colour) {
+    SetLamp(LampPathCreationColumn, LampPathCreationRow, colour, 0);
+    SetLamp(LampUnpackingColumn, LampUnpackingRow, colour, 0);
+}
+
 }  // namespace
 
 void ExtractPackage(Text destination) {
-    SetLamp(LampPathCreationColumn, LampPathCreationRow, LampActive, 0);
-    SetLamp(LampUnpackingColumn, LampUnpackingRow, LampActive, 0);
+    SetWorkLamps(LampActive);
     StartProgress();
     Text tempName;
     TempArchiveName(tempName);
@@ -77,10 +82,7 @@ void ExtractPackage(Text destination) {
     Check(FileClose(archive));
     Check(ChangeDir(startDirectory));
     Check(FileErase(tempName));
-    SetLamp(LampPathCreationColumn, LampPathCreationRow, LampDone, 0);
-    SetLamp(LampUnpackingColumn, LampUnpackingRow, LampDone, 0);
+    SetWorkLamps(LampDone);
     SetLamp(LampDoneColumn, LampDoneRow, LampActive, 0);
-    while (!KeyPressed()) {
-    }
-    ReadKey();
+    WaitForKey();
 }

@@ -7,7 +7,8 @@ namespace {
 // What the screen shows for the control codes, then for 7Fh-FFh: the graphic
 // glyphs for the control codes and 7Fh, then the standard mapping. 00h is
 // blank; 20h-7Eh are ASCII and need no table.
-const uint16_t Glyphs[32 + 129] = {
+constexpr int GlyphCount = 32 + 129;
+constexpr uint16_t Glyphs[GlyphCount] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -33,18 +34,50 @@ const uint16_t Glyphs[32 + 129] = {
 constexpr int AsciiEnd = 0x7F;
 constexpr int UpperStart = 32 - AsciiEnd;
 
+// The glyphs lie on nine pages of 256 code points; the program keeps each
+// glyph's low byte and, in half a byte, the number of its page.
+constexpr uint8_t Pages[] = {0x00, 0x01, 0x03, 0x20, 0x21, 0x22, 0x23, 0x25, 0x26};
+constexpr int PageCount = sizeof Pages;
+constexpr int PageOf(uint16_t glyph) {
+    int page = 0;
+    while (page < PageCount && Pages[page] != glyph >> 8) ++page;
+    return page;
+}
+constexpr bool AllOnPages() {
+    for (uint16_t glyph : Glyphs)
+        if (PageOf(glyph) == PageCount) return false;
+    return true;
+}
+static_assert(AllOnPages());
+
+struct PackedGlyphs {
+    uint8_t low[GlyphCount];
+    uint8_t pages[(GlyphCount + 1) / 2];
+};
+constexpr PackedGlyphs Pack() {
+    PackedGlyphs packed = {};
+    for (int i = 0; i < GlyphCount; ++i) {
+        packed.low[i] = uint8_t(Glyphs[i]);
+        packed.pages[i / 2] = uint8_t(packed.pages[i / 2] | PageOf(Glyphs[i]) << i % 2 * 4);
+    }
+    return packed;
+}
+// Read a byte at a time here alone: alignas(1) spares it the padding to 16
+// bytes that large objects get otherwise.
+alignas(1) constexpr PackedGlyphs Packed = Pack();
+
+uint16_t Glyph(unsigned i) { return uint16_t(Pages[Packed.pages[i / 2] >> i % 2 * 4 & 15] << 8 | Packed.low[i]); }
+
 }  // namespace
 
-uint16_t Cp437Glyph(uint8_t code) {
-    return code < 32 ? Glyphs[code] : code < AsciiEnd ? code : Glyphs[code + UpperStart];
-}
+uint16_t Cp437Glyph(uint8_t code) { return code < 32 ? Glyph(code) : code < AsciiEnd ? code : Glyph(code + UpperStart); }
 
 int Cp437FromUnicode(uint32_t codePoint) {
     // ASCII text, controls included, is its own code; the control glyphs map
     // back to the control codes whose glyphs they are.
     if (codePoint < 0x80) return int(codePoint);
-    for (int i = 1; i < int(sizeof Glyphs / sizeof Glyphs[0]); ++i)
-        if (Glyphs[i] == codePoint) return i < 32 ? i : i - UpperStart;
+    for (int i = 1; i < GlyphCount; ++i)
+        if (Glyph(i) == codePoint) return i < 32 ? i : i - UpperStart;
     return -1;
 }
 

@@ -39,9 +39,7 @@ void ShowReleaseBanner() {
     WriteAt({BannerColumn, BannerRow + 4}, "hit a key to start unpacking...");
 
     // One code only: an extended key leaves its scan code for the next wait.
-    while (!KeyPressed()) {
-    }
-    ReadKey();
+    WaitForKey();
 
     SetColours(15, 0);
     WriteAt({PromptColumn, PromptRow}, "progress      ");

@@ -27,15 +27,6 @@ Text PadText(const char* chars, int length, char fill, int16_t width) {
     return text;
 }
 
-char* DecimalDigits(char* end, uint64_t value, int decimals) {
-    do {
-        *--end = char('0' + value % 10);
-        value /= 10;
-        if (--decimals == 0) *--end = '.';
-    } while (decimals >= 0 || value);
-    return end;
-}
-
 Text NumberText(int32_t value) {
     Text text;
     // The digits are made at the far end of the text's own room, then moved

@@ -33,4 +33,12 @@ void WriteRun(char c, int count);
 // Writes the decimal digits of value, at least decimals + 1 of them, so that
 // they end just before end, with a decimal point before the last decimals of
 // them (none when decimals is 0); returns where they begin.
-char* DecimalDigits(char* end, uint64_t value, int decimals);
+// Constant, so that a number fixed at build time is formatted then.
+constexpr char* DecimalDigits(char* end, uint64_t value, int decimals) {
+    do {
+        *--end = char('0' + value % 10);
+        value /= 10;
+        if (--decimals == 0) *--end = '.';
+    } while (decimals >= 0 || value);
+    return end;
+}

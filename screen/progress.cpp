@@ -1,5 +1,7 @@
 #include "screen/progress.h"
 
+#include <string.h>
+
 #include "platform/pc/console.h"
 #include "platform/dos/dirs.h"
 #include "screen/console_helpers.h"
@@ -28,7 +30,7 @@ void RaiseLetters(Text& text) {
 // Line k takes line k + 1 for k from 1 to 4; line 5 becomes empty and the
 // next line.
 void ScrollLog() {
-    for (int k = 0; k < LogLines - 1; ++k) logLines[k] = logLines[k + 1];
+    memmove(logLines, logLines + 1, sizeof logLines - sizeof logLines[0]);
     logLines[LogLines - 1].length = 0;
     nextLine = LogLines - 1;
 }
@@ -45,8 +47,8 @@ void WriteLogRows(bool blank) {
 // The whole part of BarStep, read back from its fixed-point text: its value
 // in units of the tenth decimal, rounded, as digits with the decimal point
 // before the last ten.
-int CellsPerEntry() {
-    char number[24];
+constexpr int CellsPerEntry() {
+    char number[24] = {};
     char* end = number + sizeof number;
     char* digit = DecimalDigits(end, uint64_t(BarStep * BarStepScale + 0.5), BarStepDecimals);
     // Cut back to the decimal point, and the point too.
@@ -115,16 +117,17 @@ void LogEntry(const Text& destination, const ManifestEntry& entry) {
         Assign(shown, entry.name);
         Append(shown, '\\');
     }
-    ShortText<78>& line = logLines[nextLine];
-    Assign(line, shown);
-    while (line.length < 76) line.chars[line.length++] = ' ';
+    // Blanks up to 76 characters before the line cuts it to 78: the same line
+    // as padding after the cut.
+    while (shown.length < 76) shown.chars[shown.length++] = ' ';
+    Assign(logLines[nextLine], shown);
     ShowLog();
 
     if (++nextLine == LogLines) ScrollLog();
 }
 
 void AdvanceProgress(int entryNumber) {
-    int cells = CellsPerEntry();
+    constexpr int cells = CellsPerEntry();
     DrawStrip(BarPosition, BarCell, cells);
     CellsDrawn = int16_t(CellsDrawn + cells);
     SaveCursorPos(BarPosition.column, BarPosition.row);

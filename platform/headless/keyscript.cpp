@@ -13,7 +13,9 @@ struct KeyName {
     int16_t code;
     char name[6];
 };
-const KeyName KeyNames[] = {
+// Read here alone: alignas(2), the alignment of its codes, spares it the
+// padding to 16 bytes that large arrays get otherwise.
+alignas(2) const KeyName KeyNames[] = {
     {KeyEnter, "Enter"},
     {KeyEsc, "Esc"},
     {KeyTab, "Tab"},

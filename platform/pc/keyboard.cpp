@@ -28,3 +28,9 @@ uint8_t ReadKey() {
     ActiveFrontEnd->keyRead();
     return code;
 }
+
+uint8_t WaitForKey() {
+    while (!KeyPressed()) {
+    }
+    return ReadKey();
+}

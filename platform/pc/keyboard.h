@@ -43,3 +43,6 @@ enum ScanCode : uint8_t {
 
 bool KeyPressed();
 uint8_t ReadKey();
+// Tests for a key until one is there, then reads it, as a program that waits
+// for a key does.
+uint8_t WaitForKey();

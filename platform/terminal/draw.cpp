@@ -7,13 +7,16 @@
 
 namespace {
 
+// The tables here are read a byte at a time by this file alone: alignas(1)
+// spares them the padding to 16 bytes that large arrays get otherwise.
+
 // The attribute controller's default mapping of the 16 text colours to
 // colour registers.
-const uint8_t AttributeRegisters[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+alignas(1) const uint8_t AttributeRegisters[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 // The 16 ANSI colours as a VGA shows them, in ANSI order (red is bit 0): red,
 // green and blue two bits each, in steps of 85.
-const uint8_t AnsiColours[16] = {0, 2, 8, 6, 32, 34, 40, 42, 21, 23, 29, 31, 53, 55, 61, 63};
+alignas(1) const uint8_t AnsiColours[16] = {0, 2, 8, 6, 32, 34, 40, 42, 21, 23, 29, 31, 53, 55, 61, 63};
 
 // xterm's colours 16-255: a 6x6x6 cube, then a grey ramp from 8 to 238. The
 // first 16 are each terminal's own.
@@ -39,7 +42,7 @@ constexpr unsigned AnsiColourParameter(unsigned base, unsigned colour) {
 constexpr uint8_t ShapeHidden = 0, ShapeBlock = 1, ShapeUnderline = 3, ShapeUnknown = 0xFF;
 
 // The block and the underline cursor, in xterm's form and the Linux console's.
-const char CursorShapes[2][2][6] = {{"\33[1 q", "\33[3 q"}, {"\33[?8c", "\33[?2c"}};
+alignas(1) const char CursorShapes[2][2][6] = {{"\33[1 q", "\33[3 q"}, {"\33[?8c", "\33[?2c"}};
 
 char* Number(char* out, unsigned value) { return PutNumber(out, value, 1, 10); }
 

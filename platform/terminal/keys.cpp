@@ -6,18 +6,21 @@
 
 namespace {
 
+// The tables here are read a byte at a time by this file alone: alignas(1)
+// spares them the padding to 16 bytes that large arrays get otherwise.
+
 // Scan codes of the keys that CSI n ~ names: Home, Ins, Del, End, PgUp, PgDn,
 // Home and End again (rxvt), F1-F5 (11-15; PuTTY sends 11-14), F6-F12.
-const uint8_t TildeKeys[25] = {0,      ScanHome, ScanIns, ScanDel, ScanEnd, ScanPgUp, ScanPgDn, ScanHome, ScanEnd,
-                               0,      0,        ScanF1,  ScanF2,  ScanF3,  ScanF4,   ScanF5,   0,        ScanF6,
-                               ScanF7, ScanF8,   ScanF9,  ScanF10, 0,       ScanF11,  ScanF12};
+alignas(1) const uint8_t TildeKeys[25] = {
+    0,      ScanHome, ScanIns, ScanDel, ScanEnd, ScanPgUp, ScanPgDn, ScanHome, ScanEnd, 0,       0,       ScanF1, ScanF2,
+    ScanF3, ScanF4,   ScanF5,  0,       ScanF6,  ScanF7,   ScanF8,   ScanF9,   ScanF10, 0,       ScanF11, ScanF12};
 // The keys that a final letter names: from A to S after CSI or SS3 (the
 // arrows, End, Home, F1-F4), then from A to E after the Linux console's
 // CSI [ (F1-F5).
 constexpr unsigned LinuxLetters = 19;
-const uint8_t LetterKeys[24] = {ScanUp, ScanDown, ScanRight, ScanLeft, 0,      ScanEnd, 0,      ScanHome,
-                                0,      0,        0,         0,        0,      0,       0,      ScanF1,
-                                ScanF2, ScanF3,   ScanF4,    ScanF1,   ScanF2, ScanF3,  ScanF4, ScanF5};
+alignas(1) const uint8_t LetterKeys[24] = {ScanUp, ScanDown, ScanRight, ScanLeft, 0,      ScanEnd, 0,      ScanHome,
+                                           0,      0,        0,         0,        0,      0,       0,      ScanF1,
+                                           ScanF2, ScanF3,   ScanF4,    ScanF1,   ScanF2, ScanF3,  ScanF4, ScanF5};
 // xterm's modifier m: m - 1 holds Shift in bit 0, Alt in bit 1, Ctrl in bit
 // 2. The BIOS lets Alt win over Ctrl and Ctrl over Shift; by bits, which of
 // Shift (1), Ctrl (2) and Alt (3) counts.

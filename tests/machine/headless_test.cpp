@@ -79,6 +79,15 @@ TEST_P(HeadlessKeys, ReachTheProgramOneKeyAtATime) {
     }
 }
 
+TEST_P(HeadlessKeys, ReachAProgramThatWaitsForEachKey) {
+    const KeyCase& c = GetParam();
+    StartHeadless(c.script);
+    for (size_t i = 0; i < c.codes.size(); ++i) {
+        EXPECT_EQ(WaitForKey(), c.codes[i]) << "wait " << i;
+        EXPECT_EQ(KeyboardWaiting(), c.waiting[i]) << "wait " << i;
+    }
+}
+
 const KeyCase keyCases[] = {
     {"Characters", "ab", {'a', 'b'}, {0, 0}},
     {"ExtendedKeyLeavesItsScanCode", "{Left}{F12}", {0, ScanLeft, 0, ScanF12}, {1, 0, 1, 0}},
