@@ -10,14 +10,28 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
-inline long HostCall(long number, long a = 0, long b = 0, long c = 0, long d = 0) {
+// One form for each count of arguments, so that a call sets only the
+// registers it uses.
+inline long HostCall(long number) {
+    asm volatile("syscall" : "+a"(number) : : "rcx", "r11", "memory");
+    return number;
+}
+inline long HostCall(long number, long a) {
+    asm volatile("syscall" : "+a"(number) : "D"(a) : "rcx", "r11", "memory");
+    return number;
+}
+inline long HostCall(long number, long a, long b) {
+    asm volatile("syscall" : "+a"(number) : "D"(a), "S"(b) : "rcx", "r11", "memory");
+    return number;
+}
+inline long HostCall(long number, long a, long b, long c) {
+    asm volatile("syscall" : "+a"(number) : "D"(a), "S"(b), "d"(c) : "rcx", "r11", "memory");
+    return number;
+}
+inline long HostCall(long number, long a, long b, long c, long d) {
     register long fourth asm("r10") = d;
-    long result;
-    asm volatile("syscall"
-                 : "=a"(result)
-                 : "a"(number), "D"(a), "S"(b), "d"(c), "r"(fourth)
-                 : "rcx", "r11", "memory");
-    return result;
+    asm volatile("syscall" : "+a"(number) : "D"(a), "S"(b), "d"(c), "r"(fourth) : "rcx", "r11", "memory");
+    return number;
 }
 template <typename... Arguments>
 long HostCall(long number, Arguments... arguments) {
