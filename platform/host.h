@@ -74,10 +74,11 @@ inline long HostGetCwd(char* buffer, long size) { return HostCall(SYS_getcwd, bu
 inline long HostReadLink(int folder, const char* path, char* buffer, long size) {
     return HostCall(SYS_readlinkat, folder, path, buffer, size);
 }
-// The canonical form of an existing path (no link, no "." or ".."), in
-// PATH_MAX bytes, as the kernel names what the path opens. It takes a
-// descriptor for a moment; -ENAMETOOLONG when the name does not fit.
-int HostRealPath(const char* path, char* real);
+// Opens an existing path with O_PATH and flags, close-on-exec, and puts its
+// canonical form (no link, no "." or "..") in real, PATH_MAX bytes, as the
+// kernel names what the descriptor opens. The descriptor, or minus the error
+// number: -ENAMETOOLONG when the name does not fit.
+int HostOpenReal(const char* path, int flags, char* real);
 // Fills buffer with struct linux_dirent64 records; 0 at the end.
 inline long HostReadDir(int fd, void* buffer, long size) { return HostCall(SYS_getdents64, fd, buffer, size); }
 int HostIoctl(int fd, unsigned long request, void* argument);

@@ -115,12 +115,12 @@ DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
     int length = ExpandFull(path, full);
     const Drive& drive = Drives[full[0] - 'A'];
     if (length > 255 || !drive.folder) return DosPathNotFound;
-    if (DosError error = DriveRoot(drive, target.host)) return error;
     int& root = rootFolders[full[0] - 'A'];
     HostClose(root - 1);
-    int opened = HostOpen(target.host, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    root = opened < 0 ? 0 : opened + 1;
-    if (!root) return HostOutcome(opened);
+    root = 0;
+    int opened;
+    if (DosError error = DriveRoot(drive, target.host, opened)) return error;
+    root = opened + 1;
     target.readOnly = drive.readOnly;
     target.attribute = AttributeDirectory;
     target.nameEnd = 3;
