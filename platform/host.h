@@ -11,31 +11,34 @@
 #include <sys/syscall.h>
 
 // One form for each count of arguments, so that a call sets only the
-// registers it uses.
+// registers it uses. Each argument goes as its type is (a small one as an
+// int): the kernel reads only the low half of a register whose parameter is
+// an int, so a 32-bit value needs no widening, and the callers below give
+// every wider parameter a wide type.
 inline long HostCall(long number) {
     asm volatile("syscall" : "+a"(number) : : "rcx", "r11", "memory");
     return number;
 }
-inline long HostCall(long number, long a) {
-    asm volatile("syscall" : "+a"(number) : "D"(a) : "rcx", "r11", "memory");
+template <typename A>
+long HostCall(long number, A a) {
+    asm volatile("syscall" : "+a"(number) : "D"(+a) : "rcx", "r11", "memory");
     return number;
 }
-inline long HostCall(long number, long a, long b) {
-    asm volatile("syscall" : "+a"(number) : "D"(a), "S"(b) : "rcx", "r11", "memory");
+template <typename A, typename B>
+long HostCall(long number, A a, B b) {
+    asm volatile("syscall" : "+a"(number) : "D"(+a), "S"(+b) : "rcx", "r11", "memory");
     return number;
 }
-inline long HostCall(long number, long a, long b, long c) {
-    asm volatile("syscall" : "+a"(number) : "D"(a), "S"(b), "d"(c) : "rcx", "r11", "memory");
+template <typename A, typename B, typename C>
+long HostCall(long number, A a, B b, C c) {
+    asm volatile("syscall" : "+a"(number) : "D"(+a), "S"(+b), "d"(+c) : "rcx", "r11", "memory");
     return number;
 }
-inline long HostCall(long number, long a, long b, long c, long d) {
-    register long fourth asm("r10") = d;
-    asm volatile("syscall" : "+a"(number) : "D"(a), "S"(b), "d"(c), "r"(fourth) : "rcx", "r11", "memory");
+template <typename A, typename B, typename C, typename D>
+long HostCall(long number, A a, B b, C c, D d) {
+    register decltype(+d) fourth asm("r10") = d;
+    asm volatile("syscall" : "+a"(number) : "D"(+a), "S"(+b), "d"(+c), "r"(fourth) : "rcx", "r11", "memory");
     return number;
-}
-template <typename... Arguments>
-long HostCall(long number, Arguments... arguments) {
-    return HostCall(number, long(arguments)...);
 }
 
 int HostOpen(const char* path, int flags, int mode = 0);
@@ -87,20 +90,20 @@ inline int HostPipe(int fds[2], int flags) { return int(HostCall(SYS_pipe2, fds,
 // to becomes a copy of from (from -1 fails and leaves to as it is).
 inline int HostDuplicate(int from, int to) { return int(HostCall(SYS_dup2, from, to)); }
 // A copy of fd on the lowest free number from lowest on, closed on execute.
-inline int HostDuplicateAbove(int fd, int lowest) { return int(HostCall(SYS_fcntl, fd, F_DUPFD_CLOEXEC, lowest)); }
+inline int HostDuplicateAbove(int fd, int lowest) { return int(HostCall(SYS_fcntl, fd, F_DUPFD_CLOEXEC, long(lowest))); }
 // The child continues with 0, as after fork; it may only change directory,
 // execute and exit, since a C library linked beside would not know of it.
 inline int HostFork() { return int(HostCall(SYS_fork)); }
 inline int HostExecute(const char* path, char* const* argv, char* const* envp) {
     return int(HostCall(SYS_execve, path, argv, envp));
 }
-inline int HostWait(int pid, int* status) { return int(HostCall(SYS_wait4, pid, status, 0, 0)); }
+inline int HostWait(int pid, int* status) { return int(HostCall(SYS_wait4, pid, status, 0, 0L)); }
 [[noreturn]] inline void HostExit(int code) {
     for (;;) HostCall(SYS_exit_group, code);
 }
 inline int HostClock(int clock, struct timespec* now) { return int(HostCall(SYS_clock_gettime, clock, now)); }
 inline int HostSleepUntil(int clock, const struct timespec* deadline) {
-    return int(HostCall(SYS_clock_nanosleep, clock, TIMER_ABSTIME, deadline, 0));
+    return int(HostCall(SYS_clock_nanosleep, clock, TIMER_ABSTIME, deadline, 0L));
 }
 inline int HostKill(int pid, int signal) { return int(HostCall(SYS_kill, pid, signal)); }
 inline int HostProcessId() { return int(HostCall(SYS_getpid)); }
