@@ -74,7 +74,7 @@ DosError Lookup(HostPath& target, int length, const char* name, int nameLength, 
             // Neither the folder itself (".") nor its parent ("..") is an entry of it.
             if (host[0] == '.' && !host[1 + (host[1] == '.')]) continue;
             int spelledLength = DosSpelling(spelled, host);
-            if (!(wildcards ? MatchName(name, nameLength, spelled)
+            if (!(wildcards ? MatchName(name, nameLength, spelled, spelledLength)
                             : spelledLength == nameLength && !memcmp(spelled, name, nameLength)) ||
                 !Join(path, length, host, int(HostLength(host))))
                 continue;
