@@ -99,9 +99,10 @@ const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount) {
         while (real[--cut] != '/') {}
         memcpy(folder, real, cut += !cut);
         folder[cut] = 0;
+        // A canonical path's folder is canonical: it is the new drive's root.
         for (drive = 2; drive < DriveCount && Drives[drive].folder; ++drive) {}
-        if (drive < DriveCount) Drives[drive].folder = folder, Drives[drive].readOnly = true;
-        drive = DriveContaining(real, rootLength);
+        if (drive < DriveCount) Drives[drive].folder = folder, Drives[drive].readOnly = true, rootLength = cut;
+        else drive = -1;
     }
     const char* rest = real + rootLength;
     if (*rest == '/') ++rest;
