@@ -22,6 +22,13 @@ bool Refuse(const char* line) {
     return false;
 }
 
+// Whether a canonical host path lies in the drive folder that makes up the
+// first rootLength characters of root; the folder "/" holds every path.
+bool InsideFolder(const char* real, const char* root, int rootLength) {
+    return rootLength == 1 ||
+           (!memcmp(real, root, rootLength) && (real[rootLength] == 0 || real[rootLength] == '/'));
+}
+
 // The drive whose folder most closely contains a canonical host path, -1 for none.
 int DriveContaining(const char* real, int& rootLength) {
     char root[PATH_MAX];
@@ -37,14 +44,6 @@ int DriveContaining(const char* real, int& rootLength) {
 }
 
 }  // namespace
-
-// Whether a canonical host path lies in the drive folder that makes up the
-// first rootLength characters of root; the folder "/" holds every path.
-// Not inlined: one copy serves both callers.
-__attribute__((noinline)) bool InsideFolder(const char* real, const char* root, int rootLength) {
-    return rootLength == 1 ||
-           (!memcmp(real, root, rootLength) && (real[rootLength] == 0 || real[rootLength] == '/'));
-}
 
 DosError DriveRoot(const Drive& drive, char* root, int& folder) {
     folder = drive.folder ? HostOpenReal(drive.folder, O_DIRECTORY, root) : -ENOENT;
