@@ -10,9 +10,6 @@ long HostRead(int fd, void* buffer, long count) { return HostCall(SYS_read, fd, 
 long HostWrite(int fd, const void* buffer, long count) { return HostCall(SYS_write, fd, buffer, count); }
 int HostClose(int fd) { return int(HostCall(SYS_close, fd)); }
 long HostSeek(int fd, long offset, int whence) { return HostCall(SYS_lseek, fd, offset, whence); }
-int HostStat(int fd, const char* path, struct stat* info, int flags) {
-    return int(HostCall(SYS_newfstatat, fd, path, info, flags));
-}
 int HostIoctl(int fd, unsigned long request, void* argument) { return int(HostCall(SYS_ioctl, fd, request, argument)); }
 int HostPoll(void* fds, long count, int timeoutMs) { return int(HostCall(SYS_poll, fds, count, timeoutMs)); }
 

@@ -46,9 +46,8 @@ long HostRead(int fd, void* buffer, long count);
 long HostWrite(int fd, const void* buffer, long count);
 int HostClose(int fd);
 long HostSeek(int fd, long offset, int whence);
-// flags: 0 follows a final symbolic link, AT_SYMLINK_NOFOLLOW does not;
-// with an empty path and AT_EMPTY_PATH it describes fd itself.
-int HostStat(int fd, const char* path, struct stat* info, int flags);
+// What fd names, a descriptor opened with O_PATH too.
+inline int HostStat(int fd, struct stat* info) { return int(HostCall(SYS_fstat, fd, info)); }
 // Reads or writes at offset, leaving the descriptor's own position alone.
 inline long HostTransferAt(int fd, void* buffer, long count, long offset, bool writing) {
     return HostCall(writing ? SYS_pwrite64 : SYS_pread64, fd, buffer, count, offset);
@@ -72,8 +71,6 @@ inline int HostUnlink(int folder, const char* path, int flags) {
 }
 inline int HostChangeDir(const char* path) { return int(HostCall(SYS_chdir, path)); }
 inline int HostChmod(int fd, int mode) { return int(HostCall(SYS_fchmod, fd, mode)); }
-// The length written, the terminating zero included.
-inline long HostGetCwd(char* buffer, long size) { return HostCall(SYS_getcwd, buffer, size); }
 inline long HostReadLink(int folder, const char* path, char* buffer, long size) {
     return HostCall(SYS_readlinkat, folder, path, buffer, size);
 }

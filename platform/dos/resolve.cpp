@@ -40,7 +40,7 @@ DosError Inspect(HostPath& target, uint8_t want) {
         HostClose(entry);
         return entry < 0 ? DosFileNotFound : DosAccessDenied;
     }
-    int error = HostStat(entry, "", &st, AT_EMPTY_PATH);
+    int error = HostStat(entry, &st);
     HostClose(entry);
     if (error) return DosFileNotFound;
     target.mode = uint16_t(st.st_mode);
