@@ -147,11 +147,7 @@ DosError FileErase(const Text& name) {
     HostPath target;
     DosError error = FindFile(name, target, O_WRONLY);
     if (error) return error;
-    const char* entry;
-    int folder = OpenFolderOf(target, entry);
-    error = HostOutcome(HostUnlink(folder, entry, 0));
-    HostClose(folder);
-    return error;
+    return CallInFolderOf(target, HostUnlink, 0);
 }
 
 DosError FileRename(const Text& from, const Text& to) {

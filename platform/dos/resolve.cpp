@@ -171,6 +171,14 @@ int OpenFolderOf(HostPath& target, const char*& name) {
     return folder;
 }
 
+DosError CallInFolderOf(HostPath& target, int (*call)(int, const char*, int), int argument) {
+    const char* name;
+    int folder = OpenFolderOf(target, name);
+    DosError error = HostOutcome(call(folder, name, argument));
+    HostClose(folder);
+    return error;
+}
+
 bool HostPathOf(const Text& dosPath, bool directory, HostPath& target) {
     return Resolve(dosPath, target, AttributeDirectory, false) == DosOk &&
            bool(target.attribute & AttributeDirectory) == directory;
