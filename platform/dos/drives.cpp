@@ -35,7 +35,7 @@ int DriveContaining(const char* real, int& rootLength) {
     int best = -1, folder;
     rootLength = 0;
     for (int drive = 0; drive < DriveCount; ++drive) {
-        if (DriveRoot(Drives[drive], root, folder)) continue;
+        if (!Drives[drive].folder || DriveRoot(Drives[drive], root, folder)) continue;
         HostClose(folder);
         int length = int(HostLength(root));
         if (length > rootLength && InsideFolder(real, root, length)) best = drive, rootLength = length;
@@ -46,7 +46,7 @@ int DriveContaining(const char* real, int& rootLength) {
 }  // namespace
 
 DosError DriveRoot(const Drive& drive, char* root, int& folder) {
-    folder = drive.folder ? HostOpenReal(drive.folder, O_DIRECTORY, root) : -ENOENT;
+    folder = HostOpenReal(drive.folder, O_DIRECTORY, root);
     // Without a free descriptor the file that is wanted would not open either.
     if (folder == -EMFILE || folder == -ENFILE) return DosTooManyOpenFiles;
     return folder < 0 ? DosDriveNotReady : DosOk;

@@ -29,7 +29,7 @@ bool StartDrives(const char* setting, const char* hostStartDir);
 // C that no drive has.
 const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount);
 
-// The canonical host folder of a drive that is ready, into root (PATH_MAX),
+// The canonical host folder of a drive that has a folder and is ready, into root (PATH_MAX),
 // and a descriptor of it (O_PATH) in folder, to be closed; else
 // DosDriveNotReady, or DosTooManyOpenFiles when no descriptor is free.
 DosError DriveRoot(const Drive& drive, char* root, int& folder);
