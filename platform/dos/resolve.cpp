@@ -1,6 +1,7 @@
 #include "platform/dos/resolve.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -33,7 +34,7 @@ DosError Inspect(HostPath& target, uint8_t want) {
     struct stat st;
     int entry = OpenEntry(target, O_PATH, 0);
     // Without a free descriptor nothing can be told.
-    if (HostOutcome(entry) == DosTooManyOpenFiles) return DosTooManyOpenFiles;
+    if (entry == -EMFILE || entry == -ENFILE) return DosTooManyOpenFiles;
     if (entry < 0) {
         // There, but not to be followed: a link out of the drive or to nothing.
         entry = OpenEntry(target, O_PATH | O_NOFOLLOW, 0);
