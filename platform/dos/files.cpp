@@ -102,12 +102,13 @@ DosError FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
     return Open(file, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
 }
 
-// The host checks the descriptor and the offset, as it did when it kept the
-// position itself.
+// Refused as the host refuses such a seek: on a closed file, and before the
+// start (an invalid argument, which DOS reports as access denied).
 DosError FileSeek(DosFile& file, int32_t record) {
-    long position = HostSeek(file.handle, long(record) * file.recordSize, SEEK_SET);
-    if (position >= 0) file.position = position;
-    return HostOutcome(position);
+    if (DosError error = Opened(file)) return error;
+    if (record < 0) return DosAccessDenied;
+    file.position = long(record) * file.recordSize;
+    return DosOk;
 }
 
 DosError FileSize(DosFile& file, int32_t& records) {
