@@ -82,7 +82,7 @@ __attribute__((noinline)) DosError TransferAll(DosFile& file, void* buffer, int3
     uint8_t* bytes = static_cast<uint8_t*>(buffer);
     long done = Transfer(file, bytes, size, writing);
     if (done < 0) return HostOutcome(done);
-    return done / file.recordSize == count ? DosOk : shortError;
+    return done == size ? DosOk : shortError;
 }
 
 // What the file record holds needs the file open.
