@@ -19,10 +19,11 @@ namespace {
 
 // Puts name behind the folder of the first length characters of path.
 bool Join(char* path, int length, const char* name, int nameLength) {
-    if (path[length - 1] != '/') path[length++] = '/';
-    if (length + nameLength >= PATH_MAX - 1) return false;  // room for one more slash
-    memcpy(path + length, name, nameLength);
-    path[length + nameLength] = 0;
+    char* end = path + length;
+    if (end[-1] != '/') *end++ = '/';
+    if (end + nameLength >= path + PATH_MAX - 1) return false;  // room for one more slash
+    memcpy(end, name, nameLength);
+    end[nameLength] = 0;
     return true;
 }
 
