@@ -62,16 +62,17 @@ DosError Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
 // on by them; fewer only at the end of the file or when the disk is full. The
 // bytes moved, or a host error.
 long Transfer(DosFile& file, uint8_t* bytes, long count, bool writing) {
-    long done = 0;
-    while (done < count) {
-        long n = HostTransferAt(file.handle, bytes + done, count - done, file.position, writing);
+    uint8_t* at = bytes;
+    while (count > 0) {
+        long n = HostTransferAt(file.handle, at, count, file.position, writing);
         if (n < 0) return n;
         if (n == 0) break;
-        done += n;
+        at += n;
+        count -= n;
         file.position += n;
     }
     if (file.position > file.size) file.size = file.position;
-    return done;
+    return at - bytes;
 }
 
 // Moves exactly count records; fewer is shortError. Not inlined: one copy
