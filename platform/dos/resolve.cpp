@@ -98,8 +98,8 @@ DosError Lookup(HostPath& target, int length, const char* name, int nameLength, 
 // Whether DOS may make a name: it refuses these characters and control codes
 // in names it makes; a name found on the host is used whatever it holds.
 bool ValidName(const char* name, int length, bool wildcards) {
-    for (int i = 0; i < length; ++i) {
-        unsigned char c = name[i];
+    for (const char* end = name + length; name < end; ++name) {
+        unsigned char c = *name;
         // The wildcards lead the list, so that skipping them allows them.
         if (c < 32 || HostHas("?*\"[]:|<>+=;," + (wildcards ? 2 : 0), c)) return false;
     }
