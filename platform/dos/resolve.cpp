@@ -17,9 +17,8 @@
 
 namespace {
 
-// Puts name behind the folder of the first length characters of path.
-bool Join(char* path, int length, const char* name, int nameLength) {
-    char* end = path + length;
+// Puts name behind the folder of path that ends at end.
+bool Join(char* path, char* end, const char* name, int nameLength) {
     if (end[-1] != '/') *end++ = '/';
     if (end + nameLength >= path + PATH_MAX - 1) return false;  // room for one more slash
     memcpy(end, name, nameLength);
@@ -51,22 +50,22 @@ DosError Inspect(HostPath& target, uint8_t want) {
     return target.attribute & ~want & AttributeDirectory ? DosFileNotFound : DosOk;
 }
 
-// Finds a DOS name in the host folder of the first length characters of
-// target.host: its host spelling first, then by a scan of the host names'
+// Finds a DOS name in the host folder of target.host that ends at
+// folderEnd: its host spelling first, then by a scan of the host names'
 // DOS spellings without regard to case (with wildcards, as a pattern);
 // target.host then holds the entry's host path, or the folder and the name's
 // host spelling when none matches (DosFileNotFound, or DosAccessDenied when
 // only a refused link did).
-DosError Lookup(HostPath& target, int length, const char* name, int nameLength, uint8_t want, bool wildcards) {
+DosError Lookup(HostPath& target, char* folderEnd, const char* name, int nameLength, uint8_t want, bool wildcards) {
     alignas(8) static char entries[4096];
     static char spelled[256], hostName[3 * 255];
     char* path = target.host;
     char* spellingEnd = HostSpelling(hostName, hostName + sizeof hostName, name, nameLength);
     int hostLength = int(spellingEnd - hostName);
-    if (!spellingEnd || !Join(path, length, hostName, hostLength)) return DosPathNotFound;
+    if (!spellingEnd || !Join(path, folderEnd, hostName, hostLength)) return DosPathNotFound;
     DosError result = Inspect(target, want);
     if (result != DosFileNotFound && result != DosAccessDenied) return result;
-    path[length] = 0;
+    *folderEnd = 0;
     int folder = OpenEntry(target, O_RDONLY | O_DIRECTORY, 0);
     for (long size; (size = HostReadDir(folder, entries, sizeof entries)) > 0;) {
         for (long at = 0; at < size;) {
@@ -78,7 +77,7 @@ DosError Lookup(HostPath& target, int length, const char* name, int nameLength, 
             int spelledLength = DosSpelling(spelled, host);
             if (!(wildcards ? MatchName(name, nameLength, spelled, spelledLength)
                             : spelledLength == nameLength && !memcmp(spelled, name, nameLength)) ||
-                !Join(path, length, host, int(HostLength(host))))
+                !Join(path, folderEnd, host, int(HostLength(host))))
                 continue;
             DosError error = Inspect(target, want);
             if (error == DosOk) {
@@ -89,7 +88,7 @@ DosError Lookup(HostPath& target, int length, const char* name, int nameLength, 
         }
     }
     HostClose(folder);
-    Join(path, length, hostName, hostLength);
+    Join(path, folderEnd, hostName, hostLength);
     target.attribute = 0;
     target.mode = 0;
     return result;
@@ -126,7 +125,8 @@ DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
     target.readOnly = drive.readOnly;
     target.attribute = AttributeDirectory;
     target.nameEnd = 3;
-    int hostLength = target.rootLength = int(HostLength(target.host));
+    target.rootLength = int(HostLength(target.host));
+    char* hostEnd = target.host + target.rootLength;
     if (length == 3) return DosOk;
     // A single backslash at the end names the directory before it.
     bool trailing = full[length - 1] == '\\';
@@ -138,16 +138,16 @@ DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
         bool pattern = last && wildcards;
         if (end == start) return DosPathNotFound;
         DosError error =
-            Lookup(target, hostLength, full + start, end - start, last ? attribute : AttributeDirectory, pattern);
+            Lookup(target, hostEnd, full + start, end - start, last ? attribute : AttributeDirectory, pattern);
         target.nameEnd = end;
         if (error == DosFileNotFound && !ValidName(full + start, end - start, pattern)) return DosPathNotFound;
         if (error != DosOk && error != DosFileNotFound) return error;
         // A missing entry has no attribute, so it is no directory either.
         if ((!last || (trailing && !error)) && !(target.attribute & AttributeDirectory)) return DosPathNotFound;
-        hostLength = int(HostLength(target.host));
+        hostEnd = target.host + HostLength(target.host);
         if (last) {
             // Kept for the host too, so that only a directory can be made of it.
-            if (trailing && error) target.host[hostLength] = '/', target.host[hostLength + 1] = 0;
+            if (trailing && error) hostEnd[0] = '/', hostEnd[1] = 0;
             return error;
         }
     }
