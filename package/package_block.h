@@ -8,16 +8,19 @@
 
 #include "platform/text.h"
 
-// Size of the installer program, and so the offset of the archive's first
-// byte. The program is padded to it; the build fails its size test when the
-// program outgrows it. A plain number: the build reads it.
 // The real-DOS program is 45 pages of 512 bytes and 480 more, as its MZ
 // header says, so that DOS loads the program and not the archive behind it.
 constexpr int32_t DosProgramSize = 23520;
+// Size of the installer program, and so the offset of the archive's first
+// byte. The program is padded to it; the build fails its size test when the
+// program outgrows it. A plain number: the build reads it. The real-DOS
+// program fits 23,520 bytes; the program for the virtual machine, which
+// carries its host layer, both consoles and the containment beneath each
+// drive's root, needs 47 pages.
 #ifdef MOX_REAL_DOS
 constexpr int32_t ArchiveOffset = DosProgramSize;
 #else
-constexpr int32_t ArchiveOffset = 25088;
+constexpr int32_t ArchiveOffset = 24064;
 #endif
 // Each character of the release name is stored raised by this (mod 256).
 constexpr uint8_t NameOffset = 0x4D;

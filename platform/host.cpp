@@ -10,24 +10,22 @@ long HostRead(int fd, void* buffer, long count) { return HostCall(SYS_read, fd, 
 long HostWrite(int fd, const void* buffer, long count) { return HostCall(SYS_write, fd, buffer, count); }
 int HostClose(int fd) { return int(HostCall(SYS_close, fd)); }
 long HostSeek(int fd, long offset, int whence) { return HostCall(SYS_lseek, fd, offset, whence); }
-int HostStat(int fd, const char* path, struct stat* info, int flags) {
-    return int(HostCall(SYS_newfstatat, fd, path, info, flags));
-}
 int HostIoctl(int fd, unsigned long request, void* argument) { return int(HostCall(SYS_ioctl, fd, request, argument)); }
 int HostPoll(void* fds, long count, int timeoutMs) { return int(HostCall(SYS_poll, fds, count, timeoutMs)); }
 
-int HostRealPath(const char* path, char* real) {
-    int fd = HostOpen(path, O_PATH | O_CLOEXEC);
+int HostOpenReal(const char* path, int flags, char* real) {
+    int fd = HostOpen(path, O_PATH | O_CLOEXEC | flags);
     if (fd < 0) return fd;
     char link[32];
     *PutNumber(PutText(link, "/proc/self/fd/"), unsigned(fd), 1, 10) = 0;
     long length = HostReadLink(AT_FDCWD, link, real, PATH_MAX);
-    HostClose(fd);
-    if (length < 0) return int(length);
     // A name that fills the buffer may have been cut.
-    if (length >= PATH_MAX) return -ENAMETOOLONG;
-    real[length] = 0;
-    return 0;
+    if (length >= 0 && length < PATH_MAX) {
+        real[length] = 0;
+        return fd;
+    }
+    HostClose(fd);
+    return length < 0 ? int(length) : -ENAMETOOLONG;
 }
 
 // Where a signal handler returns to: the kernel's return from it.

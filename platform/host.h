@@ -10,18 +10,35 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
-inline long HostCall(long number, long a = 0, long b = 0, long c = 0, long d = 0) {
-    register long fourth asm("r10") = d;
-    long result;
-    asm volatile("syscall"
-                 : "=a"(result)
-                 : "a"(number), "D"(a), "S"(b), "d"(c), "r"(fourth)
-                 : "rcx", "r11", "memory");
-    return result;
+// One form for each count of arguments, so that a call sets only the
+// registers it uses. Each argument goes as its type is (a small one as an
+// int): the kernel reads only the low half of a register whose parameter is
+// an int, so a 32-bit value needs no widening, and the callers below give
+// every wider parameter a wide type.
+inline long HostCall(long number) {
+    asm volatile("syscall" : "+a"(number) : : "rcx", "r11", "memory");
+    return number;
 }
-template <typename... Arguments>
-long HostCall(long number, Arguments... arguments) {
-    return HostCall(number, long(arguments)...);
+template <typename A>
+long HostCall(long number, A a) {
+    asm volatile("syscall" : "+a"(number) : "D"(+a) : "rcx", "r11", "memory");
+    return number;
+}
+template <typename A, typename B>
+long HostCall(long number, A a, B b) {
+    asm volatile("syscall" : "+a"(number) : "D"(+a), "S"(+b) : "rcx", "r11", "memory");
+    return number;
+}
+template <typename A, typename B, typename C>
+long HostCall(long number, A a, B b, C c) {
+    asm volatile("syscall" : "+a"(number) : "D"(+a), "S"(+b), "d"(+c) : "rcx", "r11", "memory");
+    return number;
+}
+template <typename A, typename B, typename C, typename D>
+long HostCall(long number, A a, B b, C c, D d) {
+    register decltype(+d) fourth asm("r10") = d;
+    asm volatile("syscall" : "+a"(number) : "D"(+a), "S"(+b), "d"(+c), "r"(fourth) : "rcx", "r11", "memory");
+    return number;
 }
 
 int HostOpen(const char* path, int flags, int mode = 0);
@@ -29,9 +46,8 @@ long HostRead(int fd, void* buffer, long count);
 long HostWrite(int fd, const void* buffer, long count);
 int HostClose(int fd);
 long HostSeek(int fd, long offset, int whence);
-// flags: 0 follows a final symbolic link, AT_SYMLINK_NOFOLLOW does not;
-// with an empty path and AT_EMPTY_PATH it describes fd itself.
-int HostStat(int fd, const char* path, struct stat* info, int flags);
+// What fd names, a descriptor opened with O_PATH too.
+inline int HostStat(int fd, struct stat* info) { return int(HostCall(SYS_fstat, fd, info)); }
 // Reads or writes at offset, leaving the descriptor's own position alone.
 inline long HostTransferAt(int fd, void* buffer, long count, long offset, bool writing) {
     return HostCall(writing ? SYS_pwrite64 : SYS_pread64, fd, buffer, count, offset);
@@ -55,15 +71,14 @@ inline int HostUnlink(int folder, const char* path, int flags) {
 }
 inline int HostChangeDir(const char* path) { return int(HostCall(SYS_chdir, path)); }
 inline int HostChmod(int fd, int mode) { return int(HostCall(SYS_fchmod, fd, mode)); }
-// The length written, the terminating zero included.
-inline long HostGetCwd(char* buffer, long size) { return HostCall(SYS_getcwd, buffer, size); }
 inline long HostReadLink(int folder, const char* path, char* buffer, long size) {
     return HostCall(SYS_readlinkat, folder, path, buffer, size);
 }
-// The canonical form of an existing path (no link, no "." or ".."), in
-// PATH_MAX bytes, as the kernel names what the path opens. It takes a
-// descriptor for a moment; -ENAMETOOLONG when the name does not fit.
-int HostRealPath(const char* path, char* real);
+// Opens an existing path with O_PATH and flags, close-on-exec, and puts its
+// canonical form (no link, no "." or "..") in real, PATH_MAX bytes, as the
+// kernel names what the descriptor opens. The descriptor, or minus the error
+// number: -ENAMETOOLONG when the name does not fit.
+int HostOpenReal(const char* path, int flags, char* real);
 // Fills buffer with struct linux_dirent64 records; 0 at the end.
 inline long HostReadDir(int fd, void* buffer, long size) { return HostCall(SYS_getdents64, fd, buffer, size); }
 int HostIoctl(int fd, unsigned long request, void* argument);
@@ -72,20 +87,20 @@ inline int HostPipe(int fds[2], int flags) { return int(HostCall(SYS_pipe2, fds,
 // to becomes a copy of from (from -1 fails and leaves to as it is).
 inline int HostDuplicate(int from, int to) { return int(HostCall(SYS_dup2, from, to)); }
 // A copy of fd on the lowest free number from lowest on, closed on execute.
-inline int HostDuplicateAbove(int fd, int lowest) { return int(HostCall(SYS_fcntl, fd, F_DUPFD_CLOEXEC, lowest)); }
+inline int HostDuplicateAbove(int fd, int lowest) { return int(HostCall(SYS_fcntl, fd, F_DUPFD_CLOEXEC, long(lowest))); }
 // The child continues with 0, as after fork; it may only change directory,
 // execute and exit, since a C library linked beside would not know of it.
 inline int HostFork() { return int(HostCall(SYS_fork)); }
 inline int HostExecute(const char* path, char* const* argv, char* const* envp) {
     return int(HostCall(SYS_execve, path, argv, envp));
 }
-inline int HostWait(int pid, int* status) { return int(HostCall(SYS_wait4, pid, status, 0, 0)); }
+inline int HostWait(int pid, int* status) { return int(HostCall(SYS_wait4, pid, status, 0, 0L)); }
 [[noreturn]] inline void HostExit(int code) {
     for (;;) HostCall(SYS_exit_group, code);
 }
 inline int HostClock(int clock, struct timespec* now) { return int(HostCall(SYS_clock_gettime, clock, now)); }
 inline int HostSleepUntil(int clock, const struct timespec* deadline) {
-    return int(HostCall(SYS_clock_nanosleep, clock, TIMER_ABSTIME, deadline, 0));
+    return int(HostCall(SYS_clock_nanosleep, clock, TIMER_ABSTIME, deadline, 0L));
 }
 inline int HostKill(int pid, int signal) { return int(HostCall(SYS_kill, pid, signal)); }
 inline int HostProcessId() { return int(HostCall(SYS_getpid)); }

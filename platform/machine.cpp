@@ -1,7 +1,5 @@
 #include "platform/machine.h"
 
-#include <limits.h>
-
 #include "platform/host.h"
 
 #include "platform/dos/drives.h"
@@ -24,9 +22,7 @@ namespace {
 void StartMachine() {
     ConsoleStart();
     PortsStart();
-    static char startDir[PATH_MAX];
-    if (HostRealPath(".", startDir)) Refuse("the current directory cannot be read");
-    if (!StartDrives(HostSetting("MOX_DRIVES"), startDir) || !StartProgramPath("/proc/self/exe")) Refuse(nullptr);
+    if (!StartDrives(HostSetting("MOX_DRIVES"), ".") || !StartProgramPath("/proc/self/exe")) Refuse(nullptr);
     const char* console = HostSetting("MOX_CONSOLE");
     bool headless = HostHolds(console, "headless", false);
     if (console && !headless && !HostHolds(console, "terminal", false)) Refuse("MOX_CONSOLE must be terminal or headless");

@@ -26,11 +26,7 @@ DosError MakeDir(const Text& path) {
     DosError error = Resolve(path, target, AttributeDirectory, false);
     if (error != DosFileNotFound) return error ? error : DosAccessDenied;
     if (target.readOnly) return DosWriteProtected;
-    const char* name;
-    int folder = OpenFolderOf(target, name);
-    error = HostOutcome(HostMakeDir(folder, name, 0777));
-    HostClose(folder);
-    return error;
+    return CallInFolderOf(target, HostMakeDir, 0777);
 }
 
 DosError FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute) {

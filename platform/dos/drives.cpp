@@ -22,13 +22,21 @@ bool Refuse(const char* line) {
     return false;
 }
 
+// Whether a canonical host path lies in the drive folder that makes up the
+// first rootLength characters of root; the folder "/" holds every path.
+bool InsideFolder(const char* real, const char* root, int rootLength) {
+    return rootLength == 1 ||
+           (!memcmp(real, root, rootLength) && (real[rootLength] == 0 || real[rootLength] == '/'));
+}
+
 // The drive whose folder most closely contains a canonical host path, -1 for none.
 int DriveContaining(const char* real, int& rootLength) {
     char root[PATH_MAX];
-    int best = -1;
+    int best = -1, folder;
     rootLength = 0;
     for (int drive = 0; drive < DriveCount; ++drive) {
-        if (DriveRoot(Drives[drive], root)) continue;
+        if (!Drives[drive].folder || DriveRoot(Drives[drive], root, folder)) continue;
+        HostClose(folder);
         int length = int(HostLength(root));
         if (length > rootLength && InsideFolder(real, root, length)) best = drive, rootLength = length;
     }
@@ -37,23 +45,11 @@ int DriveContaining(const char* real, int& rootLength) {
 
 }  // namespace
 
-// Whether a canonical host path lies in the drive folder that makes up the
-// first rootLength characters of root; the folder "/" holds every path.
-// Not inlined: one copy serves both callers.
-__attribute__((noinline)) bool InsideFolder(const char* real, const char* root, int rootLength) {
-    return rootLength == 1 ||
-           (!memcmp(real, root, rootLength) && (real[rootLength] == 0 || real[rootLength] == '/'));
-}
-
-// The canonical host folder of a drive that is ready. A canonical path holds
-// no link, so lstat tells about it all that stat would.
-DosError DriveRoot(const Drive& drive, char* root) {
-    struct stat st;
-    int error = drive.folder ? HostRealPath(drive.folder, root) : -ENOENT;
+DosError DriveRoot(const Drive& drive, char* root, int& folder) {
+    folder = HostOpenReal(drive.folder, O_DIRECTORY, root);
     // Without a free descriptor the file that is wanted would not open either.
-    if (error == -EMFILE || error == -ENFILE) return HostOutcome(error);
-    return error || HostStat(AT_FDCWD, root, &st, AT_SYMLINK_NOFOLLOW) || !S_ISDIR(st.st_mode) ? DosDriveNotReady
-                                                                                                : DosOk;
+    if (folder == -EMFILE || folder == -ENFILE) return DosTooManyOpenFiles;
+    return folder < 0 ? DosDriveNotReady : DosOk;
 }
 
 bool StartDrives(const char* drives, const char* hostStartDir) {
@@ -91,7 +87,9 @@ const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount) {
     static char real[PATH_MAX], spelled[PATH_MAX], folder[PATH_MAX];
     int rootLength;
     dosPath.length = 0;
-    if (HostRealPath(hostPath, real)) return "cannot be read";
+    int opened = HostOpenReal(hostPath, 0, real);
+    if (opened < 0) return "cannot be read";
+    HostClose(opened);
     int drive = DriveContaining(real, rootLength);
     if (drive < 0 && mount) {
         // DOS always has the running program's file at hand: its folder
@@ -100,9 +98,10 @@ const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount) {
         while (real[--cut] != '/') {}
         memcpy(folder, real, cut += !cut);
         folder[cut] = 0;
+        // A canonical path's folder is canonical: it is the new drive's root.
         for (drive = 2; drive < DriveCount && Drives[drive].folder; ++drive) {}
-        if (drive < DriveCount) Drives[drive].folder = folder, Drives[drive].readOnly = true;
-        drive = DriveContaining(real, rootLength);
+        if (drive < DriveCount) Drives[drive].folder = folder, Drives[drive].readOnly = true, rootLength = cut;
+        else drive = -1;
     }
     const char* rest = real + rootLength;
     if (*rest == '/') ++rest;

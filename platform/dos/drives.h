@@ -29,9 +29,7 @@ bool StartDrives(const char* setting, const char* hostStartDir);
 // C that no drive has.
 const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount);
 
-// Whether a canonical host path lies in the drive folder that makes up the
-// first rootLength characters of root; the folder "/" holds every path.
-bool InsideFolder(const char* real, const char* root, int rootLength);
-// The canonical host folder of a drive that is ready, into root (PATH_MAX);
-// else DosDriveNotReady, or DosTooManyOpenFiles when no descriptor is free to find it with.
-DosError DriveRoot(const Drive& drive, char* root);
+// The canonical host folder of a drive that has a folder and is ready, into root (PATH_MAX),
+// and a descriptor of it (O_PATH) in folder, to be closed; else
+// DosDriveNotReady, or DosTooManyOpenFiles when no descriptor is free.
+DosError DriveRoot(const Drive& drive, char* root, int& folder);

@@ -62,16 +62,17 @@ DosError Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
 // on by them; fewer only at the end of the file or when the disk is full. The
 // bytes moved, or a host error.
 long Transfer(DosFile& file, uint8_t* bytes, long count, bool writing) {
-    long done = 0;
-    while (done < count) {
-        long n = HostTransferAt(file.handle, bytes + done, count - done, file.position, writing);
+    uint8_t* at = bytes;
+    while (count > 0) {
+        long n = HostTransferAt(file.handle, at, count, file.position, writing);
         if (n < 0) return n;
         if (n == 0) break;
-        done += n;
+        at += n;
+        count -= n;
         file.position += n;
     }
     if (file.position > file.size) file.size = file.position;
-    return done;
+    return at - bytes;
 }
 
 // Moves exactly count records; fewer is shortError. Not inlined: one copy
@@ -82,7 +83,7 @@ __attribute__((noinline)) DosError TransferAll(DosFile& file, void* buffer, int3
     uint8_t* bytes = static_cast<uint8_t*>(buffer);
     long done = Transfer(file, bytes, size, writing);
     if (done < 0) return HostOutcome(done);
-    return done / file.recordSize == count ? DosOk : shortError;
+    return done == size ? DosOk : shortError;
 }
 
 // What the file record holds needs the file open.
@@ -102,12 +103,13 @@ DosError FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
     return Open(file, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
 }
 
-// The host checks the descriptor and the offset, as it did when it kept the
-// position itself.
+// Refused as the host refuses such a seek: on a closed file, and before the
+// start (an invalid argument, which DOS reports as access denied).
 DosError FileSeek(DosFile& file, int32_t record) {
-    long position = HostSeek(file.handle, long(record) * file.recordSize, SEEK_SET);
-    if (position >= 0) file.position = position;
-    return HostOutcome(position);
+    if (DosError error = Opened(file)) return error;
+    if (record < 0) return DosAccessDenied;
+    file.position = long(record) * file.recordSize;
+    return DosOk;
 }
 
 DosError FileSize(DosFile& file, int32_t& records) {
@@ -147,11 +149,7 @@ DosError FileErase(const Text& name) {
     HostPath target;
     DosError error = FindFile(name, target, O_WRONLY);
     if (error) return error;
-    const char* entry;
-    int folder = OpenFolderOf(target, entry);
-    error = HostOutcome(HostUnlink(folder, entry, 0));
-    HostClose(folder);
-    return error;
+    return CallInFolderOf(target, HostUnlink, 0);
 }
 
 DosError FileRename(const Text& from, const Text& to) {

@@ -1,7 +1,6 @@
 #include "platform/dos/match.h"
 
 #include "platform/dos/paths.h"
-#include "platform/host.h"
 
 namespace {
 
@@ -23,8 +22,7 @@ int DotAt(const char* name, int length) {
 
 }  // namespace
 
-bool MatchName(const char* pattern, int patternLength, const char* name) {
-    int nameLength = int(HostLength(name));
+bool MatchName(const char* pattern, int patternLength, const char* name, int nameLength) {
     int p = DotAt(pattern, patternLength), n = DotAt(name, nameLength);
     int pExt = p + (p < patternLength), nExt = n + (n < nameLength);
     return MatchPart(pattern, p, name, n) &&

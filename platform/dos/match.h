@@ -3,4 +3,4 @@
 // after the last dot are matched apart, without regard to case.
 #pragma once
 
-bool MatchName(const char* pattern, int patternLength, const char* name);
+bool MatchName(const char* pattern, int patternLength, const char* name, int nameLength);

@@ -7,42 +7,42 @@
 
 int ExpandFull(const Text& path, char* full) {
     const char* rest = path.chars;
-    int restLength = path.length;
+    const char* restEnd = rest + path.length;
     int drive = CurrentDrive;
-    if (restLength >= 2 && rest[1] == ':' && UpperCase(rest[0]) >= 'A' && UpperCase(rest[0]) <= 'Z') {
+    if (path.length >= 2 && rest[1] == ':' && UpperCase(rest[0]) >= 'A' && UpperCase(rest[0]) <= 'Z') {
         drive = UpperCase(rest[0]) - 'A';
-        rest += 2, restLength -= 2;
+        rest += 2;
     }
     full[0] = char('A' + drive);
     full[1] = ':';
-    int length = 2, start = 0;
-    if (restLength && (rest[0] == '\\' || rest[0] == '/')) {
-        start = 1;
+    char* out = full + 2;
+    if (rest < restEnd && (*rest == '\\' || *rest == '/')) {
+        ++rest;
     } else {
         const Text& current = DriveCurrentDir(drive);
         if (current.length > 3) {
             memcpy(full, current.chars, current.length);
-            length = current.length;
+            out = full + current.length;
         }
     }
     // Each component goes behind a backslash of its own; "." is left out, ".."
     // takes the component before it away but never the root, and empty
     // components stay.
     for (;;) {
-        int end = start;
-        while (end < restLength && rest[end] != '\\' && rest[end] != '/') ++end;
-        int nameLength = end - start;
-        if (nameLength == 2 && rest[start] == '.' && rest[start + 1] == '.') {
-            while (length > 2 && full[--length] != '\\') {}
-        } else if (nameLength != 1 || rest[start] != '.') {
-            full[length++] = '\\';
-            while (start < end) full[length++] = UpperCase(rest[start++]);
+        const char* end = rest;
+        while (end < restEnd && *end != '\\' && *end != '/') ++end;
+        long nameLength = end - rest;
+        if (nameLength == 2 && rest[0] == '.' && rest[1] == '.') {
+            while (out > full + 2 && *--out != '\\') {}
+        } else if (nameLength != 1 || rest[0] != '.') {
+            *out++ = '\\';
+            while (rest < end) *out++ = UpperCase(*rest++);
         }
-        if (end >= restLength) break;
-        start = end + 1;
+        if (end >= restEnd) break;
+        rest = end + 1;
     }
-    if (length == 2) full[length++] = '\\';
-    return length;
+    if (out == full + 2) *out++ = '\\';
+    return int(out - full);
 }
 
 void ExpandPath(const Text& path, Text& full) {

@@ -1,6 +1,7 @@
 #include "platform/dos/resolve.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -16,12 +17,12 @@
 
 namespace {
 
-// Puts name behind the folder of the first length characters of path.
-bool Join(char* path, int length, const char* name, int nameLength) {
-    if (path[length - 1] != '/') path[length++] = '/';
-    if (length + nameLength >= PATH_MAX - 1) return false;  // room for one more slash
-    memcpy(path + length, name, nameLength);
-    path[length + nameLength] = 0;
+// Puts name behind the folder of path that ends at end.
+bool Join(char* path, char* end, const char* name, int nameLength) {
+    if (end[-1] != '/') *end++ = '/';
+    if (end + nameLength >= path + PATH_MAX - 1) return false;  // room for one more slash
+    memcpy(end, name, nameLength);
+    end[nameLength] = 0;
     return true;
 }
 
@@ -33,14 +34,14 @@ DosError Inspect(HostPath& target, uint8_t want) {
     struct stat st;
     int entry = OpenEntry(target, O_PATH, 0);
     // Without a free descriptor nothing can be told.
-    if (HostOutcome(entry) == DosTooManyOpenFiles) return DosTooManyOpenFiles;
+    if (entry == -EMFILE || entry == -ENFILE) return DosTooManyOpenFiles;
     if (entry < 0) {
         // There, but not to be followed: a link out of the drive or to nothing.
         entry = OpenEntry(target, O_PATH | O_NOFOLLOW, 0);
         HostClose(entry);
         return entry < 0 ? DosFileNotFound : DosAccessDenied;
     }
-    int error = HostStat(entry, "", &st, AT_EMPTY_PATH);
+    int error = HostStat(entry, &st);
     HostClose(entry);
     if (error) return DosFileNotFound;
     target.mode = uint16_t(st.st_mode);
@@ -49,22 +50,22 @@ DosError Inspect(HostPath& target, uint8_t want) {
     return target.attribute & ~want & AttributeDirectory ? DosFileNotFound : DosOk;
 }
 
-// Finds a DOS name in the host folder of the first length characters of
-// target.host: its host spelling first, then by a scan of the host names'
+// Finds a DOS name in the host folder of target.host that ends at
+// folderEnd: its host spelling first, then by a scan of the host names'
 // DOS spellings without regard to case (with wildcards, as a pattern);
 // target.host then holds the entry's host path, or the folder and the name's
 // host spelling when none matches (DosFileNotFound, or DosAccessDenied when
 // only a refused link did).
-DosError Lookup(HostPath& target, int length, const char* name, int nameLength, uint8_t want, bool wildcards) {
+DosError Lookup(HostPath& target, char* folderEnd, const char* name, int nameLength, uint8_t want, bool wildcards) {
     alignas(8) static char entries[4096];
     static char spelled[256], hostName[3 * 255];
     char* path = target.host;
     char* spellingEnd = HostSpelling(hostName, hostName + sizeof hostName, name, nameLength);
     int hostLength = int(spellingEnd - hostName);
-    if (!spellingEnd || !Join(path, length, hostName, hostLength)) return DosPathNotFound;
+    if (!spellingEnd || !Join(path, folderEnd, hostName, hostLength)) return DosPathNotFound;
     DosError result = Inspect(target, want);
     if (result != DosFileNotFound && result != DosAccessDenied) return result;
-    path[length] = 0;
+    *folderEnd = 0;
     int folder = OpenEntry(target, O_RDONLY | O_DIRECTORY, 0);
     for (long size; (size = HostReadDir(folder, entries, sizeof entries)) > 0;) {
         for (long at = 0; at < size;) {
@@ -74,9 +75,9 @@ DosError Lookup(HostPath& target, int length, const char* name, int nameLength, 
             // Neither the folder itself (".") nor its parent ("..") is an entry of it.
             if (host[0] == '.' && !host[1 + (host[1] == '.')]) continue;
             int spelledLength = DosSpelling(spelled, host);
-            if (!(wildcards ? MatchName(name, nameLength, spelled)
+            if (!(wildcards ? MatchName(name, nameLength, spelled, spelledLength)
                             : spelledLength == nameLength && !memcmp(spelled, name, nameLength)) ||
-                !Join(path, length, host, int(HostLength(host))))
+                !Join(path, folderEnd, host, int(HostLength(host))))
                 continue;
             DosError error = Inspect(target, want);
             if (error == DosOk) {
@@ -87,7 +88,7 @@ DosError Lookup(HostPath& target, int length, const char* name, int nameLength, 
         }
     }
     HostClose(folder);
-    Join(path, length, hostName, hostLength);
+    Join(path, folderEnd, hostName, hostLength);
     target.attribute = 0;
     target.mode = 0;
     return result;
@@ -96,8 +97,8 @@ DosError Lookup(HostPath& target, int length, const char* name, int nameLength, 
 // Whether DOS may make a name: it refuses these characters and control codes
 // in names it makes; a name found on the host is used whatever it holds.
 bool ValidName(const char* name, int length, bool wildcards) {
-    for (int i = 0; i < length; ++i) {
-        unsigned char c = name[i];
+    for (const char* end = name + length; name < end; ++name) {
+        unsigned char c = *name;
         // The wildcards lead the list, so that skipping them allows them.
         if (c < 32 || HostHas("?*\"[]:|<>+=;," + (wildcards ? 2 : 0), c)) return false;
     }
@@ -115,16 +116,17 @@ DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
     int length = ExpandFull(path, full);
     const Drive& drive = Drives[full[0] - 'A'];
     if (length > 255 || !drive.folder) return DosPathNotFound;
-    if (DosError error = DriveRoot(drive, target.host)) return error;
     int& root = rootFolders[full[0] - 'A'];
     HostClose(root - 1);
-    int opened = HostOpen(target.host, O_PATH | O_DIRECTORY | O_CLOEXEC);
-    root = opened < 0 ? 0 : opened + 1;
-    if (!root) return HostOutcome(opened);
+    root = 0;
+    int opened;
+    if (DosError error = DriveRoot(drive, target.host, opened)) return error;
+    root = opened + 1;
     target.readOnly = drive.readOnly;
     target.attribute = AttributeDirectory;
     target.nameEnd = 3;
-    int hostLength = target.rootLength = int(HostLength(target.host));
+    target.rootLength = int(HostLength(target.host));
+    char* hostEnd = target.host + target.rootLength;
     if (length == 3) return DosOk;
     // A single backslash at the end names the directory before it.
     bool trailing = full[length - 1] == '\\';
@@ -136,16 +138,16 @@ DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
         bool pattern = last && wildcards;
         if (end == start) return DosPathNotFound;
         DosError error =
-            Lookup(target, hostLength, full + start, end - start, last ? attribute : AttributeDirectory, pattern);
+            Lookup(target, hostEnd, full + start, end - start, last ? attribute : AttributeDirectory, pattern);
         target.nameEnd = end;
         if (error == DosFileNotFound && !ValidName(full + start, end - start, pattern)) return DosPathNotFound;
         if (error != DosOk && error != DosFileNotFound) return error;
         // A missing entry has no attribute, so it is no directory either.
         if ((!last || (trailing && !error)) && !(target.attribute & AttributeDirectory)) return DosPathNotFound;
-        hostLength = int(HostLength(target.host));
+        hostEnd = target.host + HostLength(target.host);
         if (last) {
             // Kept for the host too, so that only a directory can be made of it.
-            if (trailing && error) target.host[hostLength] = '/', target.host[hostLength + 1] = 0;
+            if (trailing && error) hostEnd[0] = '/', hostEnd[1] = 0;
             return error;
         }
     }
@@ -169,6 +171,14 @@ int OpenFolderOf(HostPath& target, const char*& name) {
     *slash = '/';
     name = slash + 1;
     return folder;
+}
+
+DosError CallInFolderOf(HostPath& target, int (*call)(int, const char*, int), int argument) {
+    const char* name;
+    int folder = OpenFolderOf(target, name);
+    DosError error = HostOutcome(call(folder, name, argument));
+    HostClose(folder);
+    return error;
 }
 
 bool HostPathOf(const Text& dosPath, bool directory, HostPath& target) {

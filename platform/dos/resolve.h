@@ -32,6 +32,9 @@ int OpenEntry(const HostPath& target, int flags, int mode);
 // Opens the folder that holds the entry, beneath the drive's root; name then
 // points at the entry's host name in it. Not for the drive's root.
 int OpenFolderOf(HostPath& target, const char*& name);
+// Makes a host call on the entry's name in its folder, opened as above:
+// call(folder, name, argument), as HostMakeDir and HostUnlink take them.
+DosError CallInFolderOf(HostPath& target, int (*call)(int, const char*, int), int argument);
 
 // Resolves a DOS path for the program runner; false unless it leads to an
 // existing directory (directory set) or plain file on a ready drive.

@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ReadMoreThanThereIs", [] { return Read("FILE.TXT", 6, 1); }, DosReadPastEnd},
         ErrorCase{"ReadNegativeCount", [] { return Read("FILE.TXT", -1, 1); }, DosReadPastEnd},
         ErrorCase{"ReadRecordsPastEnd", [] { return Read("FILE.TXT", 3, 2); }, DosReadPastEnd},
+        ErrorCase{"ReadAfterSeekPastEnd", [] { return Read("FILE.TXT", 1, 1, 10); }, DosReadPastEnd},
         ErrorCase{"WriteToFullDevice", [] { return Write("F:\\FULL", 16); }, DosDiskWriteShort},
         ErrorCase{"WriteCutShortByTheFileSizeLimit", [] { return WriteUnderFileSizeLimit(16, 32); }, DosDiskWriteShort},
         ErrorCase{"WriteWhollyPastTheFileSizeLimit", [] { return WriteUnderFileSizeLimit(0, 32); }, DosDiskWriteShort},
@@ -161,6 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"FindFirstOnMissingFolder", [] { return Find("N:\\*.*", AttributeDirectory); }, DosDriveNotReady},
         ErrorCase{"MakeDirOnMissingFolder", [] { return MakeDir(T("N:\\NEW")); }, DosDriveNotReady},
         ErrorCase{"ReadUnmappedMemory", [] { return Read("P:\\MEM", 1, 1); }, DosHardwareFailure},
+        ErrorCase{"SeekBeforeTheStart", [] { return Read("FILE.TXT", 1, 1, -1); }, DosAccessDenied},
+        ErrorCase{"SeekOnAClosedFile", [] {
+                      DosFile file;
+                      FileCreate(file, T("NEW.TXT"), 1);
+                      FileClose(file);
+                      return FileSeek(file, 0);
+                  }, DosFileNotOpen},
         ErrorCase{"CloseTwice", [] {
                       DosFile file;
                       FileCreate(file, T("NEW.TXT"), 1);

@@ -258,6 +258,7 @@ class Starting : public testing::TestWithParam<StartCase> {};
 TEST_P(Starting, ReadsTheSettingAndFindsTheStartDirectory) {
     TempFolder base;
     fs::create_directories(base / "C/WORK/SUB");
+    fs::create_directories(base / "C/WORKSHOP");
     std::string setting = GetParam().setting ? GetParam().setting : "";
     for (size_t at; (at = setting.find('%')) != std::string::npos;) setting.replace(at, 1, base.path.string());
     testing::internal::CaptureStderr();
@@ -296,7 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"NotALetter", "1=%", "C", nullptr},
                     StartCase{"LetterTwice", "C=%,c=%/C", "C", nullptr},
                     StartCase{"EmptyEntry", "C=%,", "C", nullptr},
-                    StartCase{"StartOnNoDrive", "C=%/C/WORK/SUB", "C", nullptr}),
+                    StartCase{"StartOnNoDrive", "C=%/C/WORK/SUB", "C", nullptr},
+                    StartCase{"SiblingOfTheSamePrefixIsOnNoDrive", "C=%/C/WORK", "C/WORKSHOP", nullptr}),
     [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
