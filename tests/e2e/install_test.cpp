@@ -58,7 +58,8 @@ TEST(Installer, AShortInstallerEndsWithReadPastEndAtAFixedLocation) {
     Machine m;
     m.PackRelease();
     std::string bytes = ReadFile(m.installer);
-    WriteFile(m.installer, bytes.substr(0, ArchiveOffset - 100));
+    // Cut where the program ends: the whole program, and none of the archive.
+    WriteFile(m.installer, bytes.substr(0, fs::file_size(MOX_STUB)));
     chmod(m.installer.c_str(), 0755);
     RunResult first = m.Run("");
     RunResult second = m.Run("");
