@@ -29,14 +29,12 @@ void ExtractFile(DosFile& archive, const Text& name, int32_t size) {
     DosFile output;
     Check(FileCreate(output, name, 1));
     // The test follows the block, so an empty file makes one pass of 0 bytes.
-    int32_t copied = 0;
     do {
-        int32_t remaining = size - copied;
-        int32_t block = remaining < CopyBlock ? remaining : CopyBlock;
+        int32_t block = size < CopyBlock ? size : CopyBlock;
         Check(FileRead(archive, buffer, block));
         Check(FileWrite(output, buffer, block));
-        copied += block;
-    } while (copied != size);
+        size -= block;
+    } while (size != 0);
     Check(FileClose(output));
     if (LastChar(name) == '_') {
         Text decodedName;
