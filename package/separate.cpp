@@ -23,12 +23,11 @@ void SeparateArchive(int32_t offset) {
     // Driven by the end of the program's file, so it runs at least once; a
     // program file shorter than offset makes the first block negative, which
     // the read refuses as a read past the end.
-    int32_t written = 0;
     for (bool atEnd = false; !atEnd;) {
-        int32_t block = length - written < int32_t(sizeof buffer) ? length - written : int32_t(sizeof buffer);
+        int32_t block = length < int32_t(sizeof buffer) ? length : int32_t(sizeof buffer);
         Check(FileRead(program, buffer, block));
         Check(FileWrite(temp, buffer, block));
-        written += block;
+        length -= block;
         Check(FileEof(program, atEnd));
     }
     Check(FileClose(program));
