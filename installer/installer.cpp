@@ -1,5 +1,7 @@
 #include "installer/installer.h"
 
+#include <string.h>
+
 #include "editor/editor.h"
 #include "package/extract.h"
 #include "package/package_block.h"
@@ -22,10 +24,9 @@ Text DestinationPath;
 
 namespace {
 
-template <size_t L>
-void WriteMessage(const char (&message)[L]) {
+void WriteMessage(const char* message) {
     Text text;
-    Assign(text, message);
+    Assign(text, message, int(strlen(message)));
     WriteHighlighted(text, 2);
 }
 
