@@ -72,8 +72,7 @@ void RunInstaller() {
 
     ChangeInTheDark(ShowScreenImage);
     SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, 0);
-    SetColours(15, 0);
-    WriteAt({PromptColumn, PromptRow}, "destination");
+    WritePrompt("destination");
 
     TerminatorKeys enterOrEsc = {};
     enterOrEsc.bits[KeyEnter / 8] |= 1 << (KeyEnter % 8);

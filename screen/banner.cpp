@@ -41,8 +41,7 @@ void ShowReleaseBanner() {
     // One code only: an extended key leaves its scan code for the next wait.
     WaitForKey();
 
-    SetColours(15, 0);
-    WriteAt({PromptColumn, PromptRow}, "progress      ");
+    WritePrompt("progress      ");
     MoveCursor(FieldColumn, FieldRow);
     WriteRun(' ', FieldWidth);
     SetLamp(LampValidationColumn, LampValidationRow, LampDone, 0);

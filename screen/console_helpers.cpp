@@ -73,6 +73,11 @@ void WriteAt(ScreenPosition at, const char* text) {
     ConsoleWrite(text, int(strlen(text)));
 }
 
+void WritePrompt(const char* label) {
+    SetColours(15, 0);
+    WriteAt({PromptColumn, PromptRow}, label);
+}
+
 void WriteRun(char c, int count) {
     while (count-- > 0) ConsoleWriteChar(c);
 }
