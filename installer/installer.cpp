@@ -83,9 +83,7 @@ void RunInstaller() {
                                 FieldFill, enterOrEsc, 1, DestinationPath);
         if (key == KeyEsc) Abort();
         SetCursorShape(CursorHidden);
-        Text full;
-        ExpandPath(DestinationPath, full);
-        Assign(DestinationPath, full);
+        ExpandPath(DestinationPath, DestinationPath);
         // One trailing backslash goes, except a drive root's: a bare "C:"
         // would mean the drive's current directory, not its root.
         if (LastChar(DestinationPath) == '\\' && DestinationPath.length > 3) --DestinationPath.length;
