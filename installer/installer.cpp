@@ -95,8 +95,9 @@ void RunInstaller() {
     ExtractPackage(DestinationPath);
 
     ChangeInTheDark(ConsoleClearScreen);
-    Text information;
-    Assign(information, DestinationPath);
+    // The destination is not needed after this: it becomes the path of the
+    // release's information program.
+    Text& information = DestinationPath;
     if (LastChar(information) == '\\') --information.length;
     Append(information, "\\DOCS\\MOX-INFO.EXE");
     Text noArguments = {};
