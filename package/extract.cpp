@@ -37,7 +37,9 @@ void ExtractFile(DosFile& archive, const Text& name, int32_t size) {
     } while (size != 0);
     Check(FileClose(output));
     if (LastChar(name) == '_') {
-        Text decodedName;
+        // Static, as the copy buffer is: outside the extraction's large stack
+        // frame, it is reached by shorter instructions.
+        static Text decodedName;
         Assign(decodedName, name);
         decodedName.chars[decodedName.length - 1] = 'C';
         DecodeWordEntry(name, decodedName);
@@ -59,7 +61,8 @@ void ExtractPackage(Text destination) {
     TempArchiveName(tempName);
     DosFile archive;
     Check(FileOpen(archive, tempName, 1));
-    Text startDirectory;
+    // Static for the same reason as the decoded name.
+    static Text startDirectory;
     GetCurrentDir(startDirectory);
     Check(ChangeDir(destination));
     ClearLogRows();
