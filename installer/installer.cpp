@@ -25,7 +25,9 @@ Text DestinationPath;
 namespace {
 
 void WriteMessage(const char* message) {
-    Text text;
+    // Static: outside the installer's large stack frame it is reached by
+    // shorter instructions.
+    static Text text;
     Assign(text, message, int(strlen(message)));
     WriteHighlighted(text, 2);
 }

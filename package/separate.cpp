@@ -8,7 +8,9 @@ void TempArchiveName(Text& name) { Assign(name, "TEMPINST.MOX"); }
 
 void SeparateArchive(int32_t offset) {
     static uint8_t buffer[2048];
-    Text ownPath, tempName;
+    // Static: outside the installer's large stack frame, which this joins,
+    // they are reached by shorter instructions.
+    static Text ownPath, tempName;
     ProgramPath(ownPath);
     TempArchiveName(tempName);
     DosFile program, temp;

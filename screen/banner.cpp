@@ -18,7 +18,9 @@ void WriteLine(uint8_t row, const char* label, const ShortText<N>& value) {
 }  // namespace
 
 Text RestoreReleaseName(const ReleaseInfo& release) {
-    Text name;
+    // Static: outside the installer's large stack frame, which this joins, it
+    // is reached by shorter instructions.
+    static Text name;
     int length = Length(release.name);
     for (int i = 0; i < length; ++i) name.chars[i] = char(release.name.chars[i] - NameOffset);
     // The packer pads a short name with code 0 before raising it, so the
