@@ -57,7 +57,8 @@ void SetWorkLamps(uint8_t colour) {
 void ExtractPackage(Text destination) {
     SetWorkLamps(LampActive);
     StartProgress();
-    Text tempName;
+    // Static for the same reason as the decoded name.
+    static Text tempName;
     TempArchiveName(tempName);
     DosFile archive;
     Check(FileOpen(archive, tempName, 1));

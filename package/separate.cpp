@@ -37,7 +37,8 @@ void SeparateArchive(int32_t offset) {
 }
 
 void CheckArchive() {
-    Text tempName;
+    // Static, as the separation's names are.
+    static Text tempName;
     TempArchiveName(tempName);
     DosFile temp;
     Check(FileOpen(temp, tempName, 1));
