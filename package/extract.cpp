@@ -41,7 +41,7 @@ void ExtractFile(DosFile& archive, const Text& name, int32_t size) {
         // frame, it is reached by shorter instructions.
         static Text decodedName;
         Assign(decodedName, name);
-        decodedName.chars[decodedName.length - 1] = 'C';
+        decodedName.chars[name.length - 1] = 'C';
         DecodeWordEntry(name, decodedName);
     }
 }
