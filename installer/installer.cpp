@@ -1,5 +1,7 @@
 #include "installer/installer.h"
 
+#include <string.h>
+
 #include "editor/editor.h"
 #include "package/extract.h"
 #include "package/package_block.h"
@@ -22,10 +24,11 @@ Text DestinationPath;
 
 namespace {
 
-template <size_t L>
-void WriteMessage(const char (&message)[L]) {
-    Text text;
-    Assign(text, message);
+void WriteMessage(const char* message) {
+    // Static: outside the installer's large stack frame it is reached by
+    // shorter instructions.
+    static Text text;
+    Assign(text, message, int(strlen(message)));
     WriteHighlighted(text, 2);
 }
 
@@ -71,8 +74,7 @@ void RunInstaller() {
 
     ChangeInTheDark(ShowScreenImage);
     SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, 0);
-    SetColours(15, 0);
-    WriteAt({PromptColumn, PromptRow}, "destination");
+    WritePrompt("destination");
 
     TerminatorKeys enterOrEsc = {};
     enterOrEsc.bits[KeyEnter / 8] |= 1 << (KeyEnter % 8);
@@ -83,9 +85,7 @@ void RunInstaller() {
                                 FieldFill, enterOrEsc, 1, DestinationPath);
         if (key == KeyEsc) Abort();
         SetCursorShape(CursorHidden);
-        Text full;
-        ExpandPath(DestinationPath, full);
-        Assign(DestinationPath, full);
+        ExpandPath(DestinationPath, DestinationPath);
         // One trailing backslash goes, except a drive root's: a bare "C:"
         // would mean the drive's current directory, not its root.
         if (LastChar(DestinationPath) == '\\' && DestinationPath.length > 3) --DestinationPath.length;
@@ -97,8 +97,9 @@ void RunInstaller() {
     ExtractPackage(DestinationPath);
 
     ChangeInTheDark(ConsoleClearScreen);
-    Text information;
-    Assign(information, DestinationPath);
+    // The destination is not needed after this: it becomes the path of the
+    // release's information program.
+    Text& information = DestinationPath;
     if (LastChar(information) == '\\') --information.length;
     Append(information, "\\DOCS\\MOX-INFO.EXE");
     Text noArguments = {};

@@ -21,7 +21,9 @@ uint8_t DecodeWord(uint16_t word) {
 void DecodeWordEntry(const Text& encodedName, const Text& newName) {
     static uint16_t words[WordBlock];
     static uint8_t bytes[WordBlock];
-    Text tempName;
+    // Static, as the blocks are: it lies outside the extraction's large
+    // stack frame, and is reached by shorter instructions there.
+    static Text tempName;
     Assign(tempName, DecodeTempName);
     DosFile encoded, decoded;
     Check(FileOpen(encoded, encodedName, 2));

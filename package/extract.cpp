@@ -29,19 +29,19 @@ void ExtractFile(DosFile& archive, const Text& name, int32_t size) {
     DosFile output;
     Check(FileCreate(output, name, 1));
     // The test follows the block, so an empty file makes one pass of 0 bytes.
-    int32_t copied = 0;
     do {
-        int32_t remaining = size - copied;
-        int32_t block = remaining < CopyBlock ? remaining : CopyBlock;
+        int32_t block = size < CopyBlock ? size : CopyBlock;
         Check(FileRead(archive, buffer, block));
         Check(FileWrite(output, buffer, block));
-        copied += block;
-    } while (copied != size);
+        size -= block;
+    } while (size != 0);
     Check(FileClose(output));
     if (LastChar(name) == '_') {
-        Text decodedName;
+        // Static, as the copy buffer is: outside the extraction's large stack
+        // frame, it is reached by shorter instructions.
+        static Text decodedName;
         Assign(decodedName, name);
-        decodedName.chars[decodedName.length - 1] = 'C';
+        decodedName.chars[name.length - 1] = 'C';
         DecodeWordEntry(name, decodedName);
     }
 }
@@ -57,11 +57,13 @@ void SetWorkLamps(uint8_t colour) {
 void ExtractPackage(Text destination) {
     SetWorkLamps(LampActive);
     StartProgress();
-    Text tempName;
+    // Static for the same reason as the decoded name.
+    static Text tempName;
     TempArchiveName(tempName);
     DosFile archive;
     Check(FileOpen(archive, tempName, 1));
-    Text startDirectory;
+    // Static for the same reason as the decoded name.
+    static Text startDirectory;
     GetCurrentDir(startDirectory);
     Check(ChangeDir(destination));
     ClearLogRows();

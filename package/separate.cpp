@@ -8,7 +8,9 @@ void TempArchiveName(Text& name) { Assign(name, "TEMPINST.MOX"); }
 
 void SeparateArchive(int32_t offset) {
     static uint8_t buffer[2048];
-    Text ownPath, tempName;
+    // Static: outside the installer's large stack frame, which this joins,
+    // they are reached by shorter instructions.
+    static Text ownPath, tempName;
     ProgramPath(ownPath);
     TempArchiveName(tempName);
     DosFile program, temp;
@@ -23,12 +25,11 @@ void SeparateArchive(int32_t offset) {
     // Driven by the end of the program's file, so it runs at least once; a
     // program file shorter than offset makes the first block negative, which
     // the read refuses as a read past the end.
-    int32_t written = 0;
     for (bool atEnd = false; !atEnd;) {
-        int32_t block = length - written < int32_t(sizeof buffer) ? length - written : int32_t(sizeof buffer);
+        int32_t block = length < int32_t(sizeof buffer) ? length : int32_t(sizeof buffer);
         Check(FileRead(program, buffer, block));
         Check(FileWrite(temp, buffer, block));
-        written += block;
+        length -= block;
         Check(FileEof(program, atEnd));
     }
     Check(FileClose(program));
@@ -36,7 +37,8 @@ void SeparateArchive(int32_t offset) {
 }
 
 void CheckArchive() {
-    Text tempName;
+    // Static, as the separation's names are.
+    static Text tempName;
     TempArchiveName(tempName);
     DosFile temp;
     Check(FileOpen(temp, tempName, 1));

@@ -18,7 +18,9 @@ void WriteLine(uint8_t row, const char* label, const ShortText<N>& value) {
 }  // namespace
 
 Text RestoreReleaseName(const ReleaseInfo& release) {
-    Text name;
+    // Static: outside the installer's large stack frame, which this joins, it
+    // is reached by shorter instructions.
+    static Text name;
     int length = Length(release.name);
     for (int i = 0; i < length; ++i) name.chars[i] = char(release.name.chars[i] - NameOffset);
     // The packer pads a short name with code 0 before raising it, so the
@@ -41,8 +43,7 @@ void ShowReleaseBanner() {
     // One code only: an extended key leaves its scan code for the next wait.
     WaitForKey();
 
-    SetColours(15, 0);
-    WriteAt({PromptColumn, PromptRow}, "progress      ");
+    WritePrompt("progress      ");
     MoveCursor(FieldColumn, FieldRow);
     WriteRun(' ', FieldWidth);
     SetLamp(LampValidationColumn, LampValidationRow, LampDone, 0);

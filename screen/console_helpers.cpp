@@ -57,20 +57,27 @@ void SetColours(uint8_t foreground, uint8_t background) {
 
 void WriteHighlighted(const Text& message, uint8_t colour) {
     ConsoleSetForeground(colour);
+    // The first character and each one after a blank are initials. Only a
+    // non-blank sets the colour back, so a blank written as an initial leaves
+    // the initial colour set.
+    char previous = ' ';
     for (int i = 0; i < message.length; ++i) {
         char c = message.chars[i];
-        // The first character and each one after a blank are initials. Only
-        // a non-blank sets the colour back, so a blank written as an initial
-        // leaves the initial colour set.
-        if (i == 0 || message.chars[i - 1] == ' ') ConsoleSetForeground(uint8_t(colour + 8));
+        if (previous == ' ') ConsoleSetForeground(uint8_t(colour + 8));
         ConsoleWriteChar(c);
         if (c != ' ') ConsoleSetForeground(colour);
+        previous = c;
     }
 }
 
 void WriteAt(ScreenPosition at, const char* text) {
     MoveCursor(at);
     ConsoleWrite(text, int(strlen(text)));
+}
+
+void WritePrompt(const char* label) {
+    SetColours(15, 0);
+    WriteAt({PromptColumn, PromptRow}, label);
 }
 
 void WriteRun(char c, int count) {

@@ -23,6 +23,8 @@ void SaveCursorPos(uint8_t& column, uint8_t& row);
 void MoveCursor(uint8_t column, uint8_t row);
 void SetColours(uint8_t foreground, uint8_t background);
 void WriteHighlighted(const Text& message, uint8_t colour);
+// The label before the destination field, in white on black.
+void WritePrompt(const char* label);
 
 void MoveCursor(ScreenPosition at);
 // Moves the cursor to at and writes the zero-ended text there in the current

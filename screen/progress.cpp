@@ -88,7 +88,7 @@ void StartProgress() {
     DrawStrip({BarColumn, BarRow}, ' ', BarCells);
     SetColours(4, 0);
     ConsoleWrite("[...%]");
-    for (ShortText<78>& line : logLines) line.length = 0;
+    memset(logLines, 0, sizeof logLines);
     nextLine = 0;
 }
 

@@ -41,6 +41,10 @@ TEST_P(Expand, GivesTheFullPath) {
     EXPECT_EQ(S(full), GetParam().expected);
     ExpandPath(full, again);
     EXPECT_EQ(S(again), S(full)) << "a second expansion changed the path";
+    // The installer expands the typed destination into itself.
+    Text inPlace = T(GetParam().path);
+    ExpandPath(inPlace, inPlace);
+    EXPECT_EQ(S(inPlace), S(full)) << "expanding a path into itself gave another result";
 }
 
 const std::string Long(250, 'A');
