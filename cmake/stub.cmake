@@ -45,6 +45,9 @@ set(STUB_COMPILE_OPTIONS
   # Common subexpressions are not followed across jumps, which keeps values
   # in registers across the calls that end most blocks.
   -fno-cse-follow-jumps
+  # Before register allocation, instructions move to shorten the ranges in
+  # which values live, so fewer of them are saved and restored around calls.
+  -flive-range-shrinkage
   # The optimisations that cost compile time, here bytes too.
   -fno-expensive-optimizations
   # Computations that two branches share stay in each branch: hoisted above
