@@ -48,6 +48,10 @@ set(STUB_COMPILE_OPTIONS
   # Before register allocation, instructions move to shorten the ranges in
   # which values live, so fewer of them are saved and restored around calls.
   -flive-range-shrinkage
+  # A value is not substituted into the instructions that use it on RTL:
+  # here that makes longer addressing forms in several places than the
+  # register already holding it.
+  -fno-forward-propagate
   # The optimisations that cost compile time, here bytes too.
   -fno-expensive-optimizations
   # Computations that two branches share stay in each branch: hoisted above
