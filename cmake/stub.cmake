@@ -28,6 +28,10 @@ set(STUB_COMPILE_OPTIONS
   # size jumps with the value (130 and 160 win nothing), so it is measured
   # again after larger changes.
   --param=max-inline-insns-single=150
+  # Functions not declared inline are inlined only when they are a handful of
+  # instructions: a larger body copied into each caller costs more than the
+  # call. From 5 to 8 the size is the same; 12 and above win nothing.
+  --param=max-inline-insns-auto=6
   # Values computed once before a loop, and loads and stores moved out of
   # it, take registers that the calls in the loop then save and restore.
   -fno-move-loop-invariants
@@ -41,6 +45,13 @@ set(STUB_COMPILE_OPTIONS
   # Common subexpressions are not followed across jumps, which keeps values
   # in registers across the calls that end most blocks.
   -fno-cse-follow-jumps
+  # Before register allocation, instructions move to shorten the ranges in
+  # which values live, so fewer of them are saved and restored around calls.
+  -flive-range-shrinkage
+  # A value is not substituted into the instructions that use it on RTL:
+  # here that makes longer addressing forms in several places than the
+  # register already holding it.
+  -fno-forward-propagate
   # The optimisations that cost compile time, here bytes too.
   -fno-expensive-optimizations
   # Computations that two branches share stay in each branch: hoisted above
