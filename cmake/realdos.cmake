@@ -24,7 +24,6 @@ add_dependencies(mox-dos-objects default-picture)
 # The real-DOS host header comes first, in place of the Linux one.
 target_include_directories(mox-dos-objects BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/platform/realdos/include)
 target_include_directories(mox-dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
-target_compile_definitions(mox-dos-objects PRIVATE MOX_REAL_DOS)
 target_compile_options(mox-dos-objects PRIVATE ${DOS_COMPILE_OPTIONS})
 
 set(DOS_STUB ${CMAKE_BINARY_DIR}/stub/mox-dos-stub)

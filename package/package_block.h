@@ -8,20 +8,13 @@
 
 #include "platform/text.h"
 
-// The real-DOS program is 45 pages of 512 bytes and 480 more, as its MZ
-// header says, so that DOS loads the program and not the archive behind it.
-constexpr int32_t DosProgramSize = 23520;
 // Size of the installer program, and so the offset of the archive's first
 // byte. The program is padded to it; the build fails its size test when the
-// program outgrows it. A plain number: the build reads it. The real-DOS
-// program fits 23,520 bytes; the program for the virtual machine, which
-// carries its host layer, both consoles and the containment beneath each
-// drive's root, needs 47 pages.
-#ifdef MOX_REAL_DOS
-constexpr int32_t ArchiveOffset = DosProgramSize;
-#else
-constexpr int32_t ArchiveOffset = 24064;
-#endif
+// program outgrows it. A plain number: the build reads it.
+constexpr int32_t ArchiveOffset = 23520;
+// The real-DOS program is as long, 45 pages of 512 bytes and 480 more, as its
+// MZ header says, so that DOS loads the program and not the archive behind it.
+constexpr int32_t DosProgramSize = ArchiveOffset;
 // Each character of the release name is stored raised by this (mod 256).
 constexpr uint8_t NameOffset = 0x4D;
 // A word-encoded byte above 255 is reduced by this until it is at most 255.

@@ -210,9 +210,10 @@ protected:
         PackFor("linux", linuxInstaller, GetParam().contents, GetParam().names);
         for (const fs::path& installer : {drive / "INSTALL.EXE", linuxInstaller}) {
             std::string bytes = ReadFile(installer);
-            std::size_t program = installer == linuxInstaller ? bytes.size() - Archive(GetParam().contents).size()
-                                                              : DosProgramBytes;
-            if (GetParam().damage == Damage::ProgramCut) bytes.resize(program - 100);
+            // Cut before the archive, behind the program: the Linux program
+            // may fill its pages to the last few bytes, the DOS one is padded.
+            std::size_t cut = installer == linuxInstaller ? std::size_t(fs::file_size(MOX_STUB)) : DosProgramBytes - 100;
+            if (GetParam().damage == Damage::ProgramCut) bytes.resize(cut);
             if (GetParam().damage == Damage::ArchiveCut) bytes.resize(bytes.size() - 50);
             WriteFile(installer, bytes);
             fs::permissions(installer, fs::perms::owner_all, fs::perm_options::add);

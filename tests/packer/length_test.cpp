@@ -1,6 +1,5 @@
-// The length of a built installer: the program padded to the archive offset,
-// then the archive, whatever the package holds. The real-DOS installer's
-// 23,520 bytes of program are checked with the DOSBox tests.
+// The length of a built installer: 23,520 bytes of program, then the archive,
+// whatever the package holds.
 #include "pack_fixture.h"
 
 namespace packtest {
@@ -38,7 +37,7 @@ TEST_P(InstallerLength, IsTheProgramThenTheBytesTheManifestRecords) {
         if (c.sizes[i] != std::string::npos) stored += c.names[i].back() == '_' ? 2 * c.sizes[i] : c.sizes[i];
     }
     EXPECT_EQ(recorded, stored);
-    EXPECT_EQ(installer.size(), size_t(ArchiveOffset) + recorded);
+    EXPECT_EQ(installer.size(), 23520u + recorded);
 }
 
 constexpr size_t Dir = std::string::npos;
