@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "e2e/harness.h"
+#include "support/installer_run.h"
 
 // What int 16h hands over for a Ctrl-Break in the feeder's key file.
 constexpr std::uint16_t BreakWord = 0xFFFF;

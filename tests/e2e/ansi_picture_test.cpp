@@ -5,7 +5,7 @@
 #include <set>
 
 #include "art/reserved_cells.h"
-#include "harness.h"
+#include "support/installer_run.h"
 #include "packer/picture.h"
 #include "support/screen.h"
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "harness.h"
+#include "support/installer_run.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <regex>
 
-#include "harness.h"
+#include "support/installer_run.h"
 #include "package/package_block.h"
 #include "platform/dos/errors.h"
 #include "screen/layout.h"

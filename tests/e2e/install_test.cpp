@@ -8,7 +8,7 @@
 #include <map>
 #include <regex>
 
-#include "harness.h"
+#include "support/installer_run.h"
 #include "package/package_block.h"
 #include "platform/dos/errors.h"
 #include "platform/pc/bios.h"

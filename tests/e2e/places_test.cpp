@@ -9,7 +9,7 @@
 #include <atomic>
 #include <thread>
 
-#include "harness.h"
+#include "support/installer_run.h"
 #include "platform/dos/errors.h"
 #include "screen/layout.h"
 #include "support/print.h"

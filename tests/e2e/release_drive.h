@@ -9,7 +9,7 @@
 #include <cctype>
 #include <map>
 
-#include "harness.h"
+#include "support/installer_run.h"
 
 struct ReleaseDrive {
     fs::path root = MakeTempDir("drive");

@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "harness.h"
+#include "support/installer_run.h"
 #include "platform/pc/console.h"
 #include "screen/layout.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/harness.h"
+#include "support/installer_run.h"
 
 struct CommandRun {
     int code = -1;

@@ -1,4 +1,4 @@
-#include "harness.h"
+#include "support/installer_run.h"
 
 #include "art/reserved_cells.h"
 #include "platform/pc/console.h"
