@@ -1,6 +1,5 @@
 #include <limits.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include "platform/headless/keyscript.h"
 #include "platform/host.h"
