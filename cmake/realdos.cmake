@@ -2,15 +2,7 @@
 # editor sources and the PC core of platform/, over the real-DOS backend
 # (platform/realdos/) instead of the virtual machine, built as 16-bit code in
 # one segment and linked to an MZ program by platform/realdos/dos.ld.
-set(DOS_SOURCES
-  ${CMAKE_SOURCE_DIR}/platform/text.cpp ${CMAKE_SOURCE_DIR}/platform/messages.cpp
-  ${CMAKE_SOURCE_DIR}/platform/runtime.cpp ${CMAKE_SOURCE_DIR}/platform/dos/paths.cpp
-  ${CMAKE_SOURCE_DIR}/platform/pc/console.cpp ${CMAKE_SOURCE_DIR}/platform/pc/keyboard.cpp
-  ${CMAKE_SOURCE_DIR}/platform/pc/keyboard_buffer.cpp ${CMAKE_SOURCE_DIR}/platform/pc/bios.cpp)
-file(GLOB DOS_SHARED_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/package/*.cpp ${CMAKE_SOURCE_DIR}/screen/*.cpp ${CMAKE_SOURCE_DIR}/editor/*.cpp
-  ${CMAKE_SOURCE_DIR}/installer/*.cpp ${CMAKE_SOURCE_DIR}/platform/realdos/*.cpp)
-list(APPEND DOS_SOURCES ${DOS_SHARED_SOURCES})
+set(DOS_SOURCES ${PORTABLE_SOURCES} ${REALDOS_BACKEND_SOURCES})
 
 # -m16: 32-bit code with size prefixes, run in real mode. -march=i386 keeps
 # out cmov, which DOSBox's processor lacks. Nothing of a C library or of the
@@ -21,8 +13,6 @@ set(DOS_COMPILE_OPTIONS -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno
   -g -Wall -Wextra)
 add_library(mox-dos-objects OBJECT ${DOS_SOURCES})
 add_dependencies(mox-dos-objects default-picture)
-# The real-DOS host header comes first, in place of the Linux one.
-target_include_directories(mox-dos-objects BEFORE PRIVATE ${CMAKE_SOURCE_DIR}/platform/realdos/include)
 target_include_directories(mox-dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
 target_compile_options(mox-dos-objects PRIVATE ${DOS_COMPILE_OPTIONS})
 

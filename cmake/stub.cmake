@@ -4,12 +4,12 @@
 
 # The budget is the archive offset of the package block, written there as a
 # plain number so that the build can read it.
-file(STRINGS ${CMAKE_SOURCE_DIR}/package/package_block.h offset_line REGEX "ArchiveOffset = [0-9]")
+file(STRINGS ${CMAKE_SOURCE_DIR}/format/package_block.h offset_line REGEX "ArchiveOffset = [0-9]")
 string(REGEX REPLACE ".*ArchiveOffset = ([^;\\]*).*" "\\1" STUB_BUDGET "${offset_line}")
 if(NOT STUB_BUDGET MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "package/package_block.h: ArchiveOffset must be a plain number of bytes, not \"${STUB_BUDGET}\"")
+  message(FATAL_ERROR "format/package_block.h: ArchiveOffset must be a plain number of bytes, not \"${STUB_BUDGET}\"")
 endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/package/package_block.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/format/package_block.h)
 
 # For every source of the stub.
 set(STUB_COMPILE_OPTIONS
@@ -72,7 +72,7 @@ set(STUB_COMPILE_OPTIONS
   # One thread, and no C++ run-time library to guard local statics with.
   -fno-threadsafe-statics
   # No C library beside it: the compiler may call only memmove, memcpy,
-  # memset, memcmp and strlen, which platform/start.cpp gives.
+  # memset, memcmp and strlen, which platform/linux/start.cpp gives.
   -ffreestanding
   # Nothing in the stub needs a stack aligned to more than 8 bytes, and no C
   # library beside it assumes more: no padding of each frame.
@@ -106,16 +106,16 @@ set(STUB_LINK_OPTIONS
   -Wl,--build-id=none)
 
 # The start and memory functions must not be turned into calls of themselves.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/start.cpp PROPERTIES COMPILE_OPTIONS
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/linux/start.cpp PROPERTIES COMPILE_OPTIONS
   "-fno-tree-loop-distribute-patterns")
 
-add_library(mox-stub-block OBJECT package/package_data.cpp)
+add_library(mox-stub-block OBJECT format/package_data.cpp)
 add_dependencies(mox-stub-block default-picture)
 target_include_directories(mox-stub-block PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
 target_compile_options(mox-stub-block PRIVATE ${STUB_COMPILE_OPTIONS} -g)
 
-set(STUB_CODE_SOURCES ${INSTALLER_SOURCES} installer/main.cpp platform/start.cpp)
-list(REMOVE_ITEM STUB_CODE_SOURCES ${CMAKE_SOURCE_DIR}/package/package_data.cpp)
+set(STUB_CODE_SOURCES ${INSTALLER_SOURCES} installer/main.cpp platform/linux/start.cpp)
+list(REMOVE_ITEM STUB_CODE_SOURCES ${CMAKE_SOURCE_DIR}/format/package_data.cpp)
 add_executable(mox-stub-unstripped ${STUB_CODE_SOURCES} $<TARGET_OBJECTS:mox-stub-block>)
 add_dependencies(mox-stub-unstripped default-picture)
 target_include_directories(mox-stub-unstripped PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})

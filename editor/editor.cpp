@@ -1,6 +1,6 @@
 #include "editor/editor.h"
 
-#include "platform/cp437.h"
+#include "platform/glyphs.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"

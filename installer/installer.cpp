@@ -4,7 +4,7 @@
 
 #include "editor/editor.h"
 #include "package/extract.h"
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "package/separate.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"

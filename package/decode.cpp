@@ -1,6 +1,6 @@
 #include "package/decode.h"
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/files.h"
 #include "platform/runtime.h"

@@ -1,7 +1,7 @@
 #include "package/extract.h"
 
 #include "package/decode.h"
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "package/separate.h"
 #include "platform/dos/dirs.h"
 #include "platform/dos/files.h"

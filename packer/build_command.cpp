@@ -1,7 +1,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "packer/ansi_art.h"
 #include "packer/arguments.h"
 #include "packer/commands.h"

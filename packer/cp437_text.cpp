@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "packer/pack_error.h"
-#include "platform/cp437.h"
+#include "platform/linux/cp437.h"
 
 namespace {
 

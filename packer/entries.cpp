@@ -7,7 +7,7 @@
 #include "packer/cp437_text.h"
 #include "packer/pack_error.h"
 #include "packer/word_encoding.h"
-#include "package/package_block.h"
+#include "format/package_block.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "package/decode.h"
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "packer/commands.h"
 #include "packer/cp437_text.h"
 #include "packer/entries.h"

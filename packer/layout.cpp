@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "packer/host_files.h"
 #include "packer/pack_error.h"
 #include "packer/word_encoding.h"

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "packer/commands.h"
 #include "packer/cp437_text.h"
 #include "packer/entries.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "packer/cp437_text.h"
 #include "packer/pack_error.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 
 std::optional<std::size_t> FindPackageBlock(const std::uint8_t* image, std::size_t size) {
     const auto* pattern = reinterpret_cast<const std::uint8_t*>(&PackageData);

@@ -1,6 +1,6 @@
 #include "packer/word_encoding.h"
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "screen/banner.h"
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "screen/console_helpers.h"

@@ -1,6 +1,6 @@
 // The release banner: who released the package and when.
 #pragma once
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "platform/text.h"
 
 // The release name as stored, each character lowered by NameOffset, without

@@ -5,7 +5,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "platform/cp437.h"
+#include "platform/glyphs.h"
 
 // The prompt line: "destination", later "progress      ".
 constexpr uint8_t PromptColumn = 38, PromptRow = 7;

@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "platform/pc/console.h"
 
 // Written straight into video memory, as the picture stands: no BIOS call,

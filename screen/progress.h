@@ -2,7 +2,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "platform/text.h"
 #include "screen/console_helpers.h"
 

@@ -20,4 +20,3 @@ enum DosError : uint16_t {
 
 // 0 for a host call that did not fail (result 0 or more), else the DOS error
 // number for its error (the result is minus the host's error number).
-DosError HostOutcome(long result);

@@ -35,9 +35,3 @@ struct FrontEnd {
 
 // In-process tests drive the core before any start, with the headless one.
 extern const FrontEnd* ActiveFrontEnd;
-
-// The two consoles. They are named here, beside the interface, so that the
-// machine's start can choose one without including a console's own files:
-// a console stands above the machine it shows.
-extern const FrontEnd HeadlessFrontEnd;
-extern const FrontEnd TerminalFrontEnd;

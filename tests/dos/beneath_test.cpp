@@ -11,7 +11,7 @@
 #include "support/print.h"
 #include "support/temp_folder.h"
 #include "support/text.h"
-#include "platform/dos/beneath.h"
+#include "platform/linux/dos/beneath.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/files.h"
-#include "platform/pc/frontend.h"
+#include "platform/linux/frontend.h"
 #include "platform/dos/program.h"
-#include "platform/dos/resolve.h"
+#include "platform/linux/dos/resolve.h"
 #include "support/print.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "platform/headless/keyscript.h"
+#include "platform/linux/headless/keyscript.h"
 #include "platform/pc/keyboard.h"
 #include "support/report.h"
 

@@ -10,7 +10,7 @@
 #include "platform/dos/errors.h"
 #include "e2e/release_drive.h"
 #include "e2e/shared_runs.h"
-#include "package/package_block.h"
+#include "format/package_block.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <regex>
 
 #include "support/installer_run.h"
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "platform/dos/errors.h"
 #include "screen/layout.h"
 #include "support/report.h"

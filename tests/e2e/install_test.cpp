@@ -9,7 +9,7 @@
 #include <regex>
 
 #include "support/installer_run.h"
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "platform/dos/errors.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"

@@ -15,7 +15,7 @@
 
 // The block is the fuzzer's to fill in; the installer reads it as its own.
 #define PackageData DeclaredPackageData
-#include "package/package_block.h"
+#include "format/package_block.h"
 #undef PackageData
 PackageBlock PackageData;
 
@@ -23,7 +23,7 @@ PackageBlock PackageData;
 #include "platform/dos/drives.h"
 #include "platform/dos/program.h"
 #include "platform/pc/console.h"
-#include "platform/pc/frontend.h"
+#include "platform/linux/frontend.h"
 #include "platform/pc/keyboard_buffer.h"
 #include "platform/pc/ports.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/headless/keyscript.h"
+#include "platform/linux/headless/keyscript.h"
 #include "platform/pc/keyboard.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

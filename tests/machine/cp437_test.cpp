@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/linux/cp437.h"
 #include "support/child.h"
 
 namespace {

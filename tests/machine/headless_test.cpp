@@ -17,7 +17,7 @@
 #include "support/temp_folder.h"
 #include "platform/pc/bios.h"
 #include "platform/pc/console.h"
-#include "platform/pc/frontend.h"
+#include "platform/linux/frontend.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/ports.h"
 #include "platform/dos/program.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/headless/keyscript.h"
+#include "platform/linux/cp437.h"
+#include "platform/linux/headless/keyscript.h"
 #include "platform/pc/keyboard.h"
 #include "support/print.h"
 

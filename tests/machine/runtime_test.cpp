@@ -10,7 +10,7 @@
 #include "support/snapshots.h"
 #include "support/temp_folder.h"
 #include "platform/pc/console.h"
-#include "platform/pc/frontend.h"
+#include "platform/linux/frontend.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/program.h"
 #include "platform/runtime.h"

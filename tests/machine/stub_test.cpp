@@ -5,7 +5,7 @@
 #include <regex>
 #include <string>
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "support/child.h"
 #include "support/files.h"
 #include "support/snapshots.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "package/decode.h"
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "platform/dos/drives.h"
 #include "support/fake_console.h"
 #include "support/files.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "packer/commands.h"
 #include "support/files.h"
 #include "support/print.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "support/fake_console.h"
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "screen/banner.h"
 #include "screen/layout.h"
 #include "screen/picture.h"

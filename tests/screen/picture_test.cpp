@@ -7,7 +7,7 @@
 #include "art/reserved_cells.h"
 #include "support/fake_console.h"
 #include "support/files.h"
-#include "package/package_block.h"
+#include "format/package_block.h"
 #include "screen/console_helpers.h"
 #include "screen/picture.h"
 

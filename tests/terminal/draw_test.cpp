@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "platform/pc/bios.h"
-#include "platform/cp437.h"
+#include "platform/glyphs.h"
+#include "platform/linux/cp437.h"
 #include "platform/pc/frontend.h"
-#include "platform/terminal/draw.h"
+#include "platform/linux/terminal/draw.h"
 #include "platform/pc/ports.h"
 #include "platform/pc/console.h"
 #include "support/print.h"

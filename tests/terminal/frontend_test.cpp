@@ -18,7 +18,7 @@
 
 #include "platform/dos/errors.h"
 #include "platform/pc/console.h"
-#include "platform/pc/frontend.h"
+#include "platform/linux/frontend.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/ports.h"
 #include "screen/console_helpers.h"

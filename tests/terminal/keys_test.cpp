@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/terminal/keys.h"
+#include "platform/glyphs.h"
+#include "platform/linux/terminal/keys.h"
 #include "support/print.h"
 
 namespace {

@@ -1,3 +1,2 @@
-// Includes for the include check to judge: one that the rules allow, one that they refuse.
-#include "platform/text.h"
+// Breaks the layer rules on purpose: the text type stands below the PC
 #include "platform/pc/console.h"

@@ -1,3 +1,2 @@
-// Includes for the include check to judge: one that the rules allow, one that they refuse.
-#include "platform/text.h"
-#include "platform/terminal/draw.h"
+// Breaks the layer rules on purpose: the PC core sees no console
+#include "platform/linux/terminal/draw.h"

@@ -1,3 +1,2 @@
-// Includes for the include check to judge: one that the rules allow, one that they refuse.
-#include <stdint.h>
+// Breaks the layer rules on purpose: the PC stands beside DOS
 #include "platform/dos/errors.h"

@@ -1,0 +1,3 @@
+#include "platform/linux/frontend.h"
+
+const FrontEnd* ActiveFrontEnd = &HeadlessFrontEnd;

@@ -1,0 +1,32 @@
+#include "platform/machine.h"
+
+#include "platform/linux/host.h"
+
+#include "platform/dos/drives.h"
+#include "platform/dos/program.h"
+#include "platform/messages.h"
+#include "platform/pc/console.h"
+#include "platform/linux/frontend.h"
+#include "platform/pc/ports.h"
+
+namespace {
+
+// Ends the start with exit code 1; a null line has been told already.
+[[noreturn]] __attribute__((noinline)) void Refuse(const char* line) {
+    if (line) Complain(line, "", 0);
+    HostExit(1);
+}
+
+}  // namespace
+
+void StartMachine() {
+    ConsoleStart();
+    PortsStart();
+    if (!StartDrives(HostSetting("MOX_DRIVES"), ".") || !StartProgramPath("/proc/self/exe")) Refuse(nullptr);
+    const char* console = HostSetting("MOX_CONSOLE");
+    bool headless = HostHolds(console, "headless", false);
+    if (console && !headless && !HostHolds(console, "terminal", false)) Refuse("MOX_CONSOLE must be terminal or headless");
+    const FrontEnd* frontEnd = headless ? &HeadlessFrontEnd : &TerminalFrontEnd;
+    if (!frontEnd->start()) Refuse(nullptr);
+    ActiveFrontEnd = frontEnd;
+}

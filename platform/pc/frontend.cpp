@@ -1,3 +1,0 @@
-#include "platform/pc/frontend.h"
-
-const FrontEnd* ActiveFrontEnd = &HeadlessFrontEnd;

@@ -1,0 +1,2 @@
+// Breaks the layer rules on purpose: the packaging tool makes no host calls of the stub
+#include "platform/linux/host.h"
