@@ -18,12 +18,14 @@ target_compile_options(mox-dos-objects PRIVATE ${DOS_COMPILE_OPTIONS})
 
 set(DOS_STUB ${CMAKE_BINARY_DIR}/stub/mox-dos-stub)
 set(DOS_STUB_ELF ${CMAKE_BINARY_DIR}/stub/mox-dos-stub.elf)
-set(DOS_STUB_BUDGET 23520)
+# The real-DOS program is as long as the Linux one: the archive offset, read
+# from format/package_block.h by cmake/stub.cmake, and given to the linker script.
+set(DOS_STUB_BUDGET ${STUB_BUDGET})
 set(DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/platform/realdos/dos.ld)
 # The ELF keeps the debug information, for addr2line on a reported location.
 add_custom_command(
   OUTPUT ${DOS_STUB} ${DOS_STUB_ELF}
-  COMMAND ld -m elf_i386 --no-warn-rwx-segments -T ${DOS_LINKER_SCRIPT} --gc-sections -nostdlib -o ${DOS_STUB_ELF}
+  COMMAND ld -m elf_i386 --no-warn-rwx-segments --defsym=ProgramBytes=${DOS_STUB_BUDGET} -T ${DOS_LINKER_SCRIPT} --gc-sections -nostdlib -o ${DOS_STUB_ELF}
           $<TARGET_OBJECTS:mox-dos-objects>
   COMMAND objcopy -O binary ${DOS_STUB_ELF} ${DOS_STUB}
   COMMAND ${CMAKE_COMMAND} -DSTUB=${DOS_STUB} -DBUDGET=${DOS_STUB_BUDGET} -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake

@@ -21,8 +21,8 @@ void PlaceAt(int cell) { ConsoleMoveCursor(cell % ScreenColumns + 1, cell / Scre
 
 }  // namespace
 
-uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour, uint8_t textColour,
-                  uint8_t backgroundColour, char fillChar, TerminatorKeys terminators, uint8_t displayMode,
+uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, Colour fillColour, Colour textColour,
+                  Colour backgroundColour, char fillChar, TerminatorKeys terminators, DisplayMode displayMode,
                   Text& text) {
     SetCursorShape(CursorUnderline);
     bool insertMode = true;
@@ -47,7 +47,7 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
         if (repaintFrom >= 0) {
             PlaceAt(first + repaintFrom);
             for (int i = repaintFrom; i < text.length; ++i)
-                ConsoleWriteChar(displayMode == 1 ? text.chars[i] : char(GlyphSmallSquare));
+                ConsoleWriteChar(displayMode == DisplayTyped ? text.chars[i] : char(GlyphSmallSquare));
             if (deleted) {
                 ConsoleSetForeground(fillColour);
                 ConsoleWriteChar(fillChar);

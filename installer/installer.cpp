@@ -25,11 +25,9 @@ Text DestinationPath;
 namespace {
 
 void WriteMessage(const char* message) {
-    // Static: outside the installer's large stack frame it is reached by
-    // shorter instructions.
     static Text text;
     Assign(text, message, int(strlen(message)));
-    WriteHighlighted(text, 2);
+    WriteHighlighted(text, Green);
 }
 
 bool HasWildcard(const Text& path) {
@@ -54,7 +52,7 @@ bool DestinationReady() {
     TempArchiveName(temp);
     Check(FileErase(temp));
     ChangeInTheDark([] {
-        SetColours(15, 0);
+        SetColours(White, Black);
         ConsoleClearScreen();
     });
     EndProgram(0);
@@ -73,7 +71,7 @@ void RunInstaller() {
     WriteMessage("file allocation index read...");
 
     ChangeInTheDark(ShowScreenImage);
-    SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, 0);
+    SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, Black);
     WritePrompt("destination");
 
     TerminatorKeys enterOrEsc = {};
@@ -82,7 +80,7 @@ void RunInstaller() {
     for (;;) {
         SetCursorShape(CursorUnderline);
         uint8_t key = EditField(FieldColumn, FieldRow, FieldWidth, FieldFillColour, FieldTextColour, FieldBackground,
-                                FieldFill, enterOrEsc, 1, DestinationPath);
+                                FieldFill, enterOrEsc, DisplayTyped, DestinationPath);
         if (key == KeyEsc) Abort();
         SetCursorShape(CursorHidden);
         ExpandPath(DestinationPath, DestinationPath);
@@ -92,7 +90,7 @@ void RunInstaller() {
         if (DestinationReady()) break;
     }
 
-    SetLamp(LampUserInputColumn, LampUserInputRow, LampDone, 0);
+    SetLamp(LampUserInputColumn, LampUserInputRow, LampDone, Black);
     ShowReleaseBanner();
     ExtractPackage(DestinationPath);
 

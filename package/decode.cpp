@@ -21,15 +21,13 @@ uint8_t DecodeWord(uint16_t word) {
 void DecodeWordEntry(const Text& encodedName, const Text& newName) {
     static uint16_t words[WordBlock];
     static uint8_t bytes[WordBlock];
-    // Static, as the blocks are: it lies outside the extraction's large
-    // stack frame, and is reached by shorter instructions there.
     static Text tempName;
     Assign(tempName, DecodeTempName);
     DosFile encoded, decoded;
     Check(FileOpen(encoded, encodedName, 2));
     Check(FileCreate(decoded, tempName, 1));
     for (bool atEnd = false; !atEnd;) {
-        int32_t count;
+        int32_t count = 0;
         Check(FileReadSome(encoded, words, WordBlock, count));
         for (int32_t i = 0; i < count; ++i) bytes[i] = DecodeWord(uint16_t(words[i]));
         Check(FileWrite(decoded, bytes, count));

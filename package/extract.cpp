@@ -37,8 +37,6 @@ void ExtractFile(DosFile& archive, const Text& name, int32_t size) {
     } while (size != 0);
     Check(FileClose(output));
     if (LastChar(name) == '_') {
-        // Static, as the copy buffer is: outside the extraction's large stack
-        // frame, it is reached by shorter instructions.
         static Text decodedName;
         Assign(decodedName, name);
         decodedName.chars[name.length - 1] = 'C';
@@ -47,9 +45,9 @@ void ExtractFile(DosFile& archive, const Text& name, int32_t size) {
 }
 
 // The lamps "path creation" and "unpacking files" change together.
-void SetWorkLamps(uint8_t colour) {
-    SetLamp(LampPathCreationColumn, LampPathCreationRow, colour, 0);
-    SetLamp(LampUnpackingColumn, LampUnpackingRow, colour, 0);
+void SetWorkLamps(Colour colour) {
+    SetLamp(LampPathCreationColumn, LampPathCreationRow, colour, Black);
+    SetLamp(LampUnpackingColumn, LampUnpackingRow, colour, Black);
 }
 
 }  // namespace
@@ -57,12 +55,10 @@ void SetWorkLamps(uint8_t colour) {
 void ExtractPackage(Text destination) {
     SetWorkLamps(LampActive);
     StartProgress();
-    // Static for the same reason as the decoded name.
     static Text tempName;
     TempArchiveName(tempName);
     DosFile archive;
     Check(FileOpen(archive, tempName, 1));
-    // Static for the same reason as the decoded name.
     static Text startDirectory;
     GetCurrentDir(startDirectory);
     Check(ChangeDir(destination));
@@ -80,11 +76,11 @@ void ExtractPackage(Text destination) {
         AdvanceProgress(n);
     }
     FinishProgress();
-    SetLamp(LampErasingTempColumn, LampErasingTempRow, LampDone, 0);
+    SetLamp(LampErasingTempColumn, LampErasingTempRow, LampDone, Black);
     Check(FileClose(archive));
     Check(ChangeDir(startDirectory));
     Check(FileErase(tempName));
     SetWorkLamps(LampDone);
-    SetLamp(LampDoneColumn, LampDoneRow, LampActive, 0);
+    SetLamp(LampDoneColumn, LampDoneRow, LampActive, Black);
     WaitForKey();
 }

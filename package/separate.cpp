@@ -8,8 +8,6 @@ void TempArchiveName(Text& name) { Assign(name, "TEMPINST.MOX"); }
 
 void SeparateArchive(int32_t offset) {
     static uint8_t buffer[2048];
-    // Static: outside the installer's large stack frame, which this joins,
-    // they are reached by shorter instructions.
     static Text ownPath, tempName;
     ProgramPath(ownPath);
     TempArchiveName(tempName);
@@ -37,7 +35,6 @@ void SeparateArchive(int32_t offset) {
 }
 
 void CheckArchive() {
-    // Static, as the separation's names are.
     static Text tempName;
     TempArchiveName(tempName);
     DosFile temp;

@@ -11,7 +11,8 @@
 void Check(uint16_t errorNumber);
 [[noreturn]] void RunError(uint16_t errorNumber);
 // Ends the program with the exit code; the console shows its last state.
-[[noreturn]] void EndProgram(uint8_t exitCode);
+// Named for the real-DOS entry, which calls it from assembly when main returns.
+extern "C" [[noreturn]] void EndProgram(uint8_t exitCode);
 // Ends the program: the front end's end, then the process exit. notice is
 // the text that a person must see after the end (the report, "^C"), or null.
 [[noreturn]] void EndWithNotice(uint8_t exitCode, const char* notice, int length);

@@ -18,8 +18,6 @@ void WriteLine(uint8_t row, const char* label, const ShortText<N>& value) {
 }  // namespace
 
 Text RestoreReleaseName(const ReleaseInfo& release) {
-    // Static: outside the installer's large stack frame, which this joins, it
-    // is reached by shorter instructions.
     static Text name;
     int length = Length(release.name);
     for (int i = 0; i < length; ++i) name.chars[i] = char(release.name.chars[i] - NameOffset);
@@ -33,8 +31,8 @@ Text RestoreReleaseName(const ReleaseInfo& release) {
 void ShowReleaseBanner() {
     const ReleaseInfo& release = PackageData.release;
     Text name = RestoreReleaseName(release);
-    SetLamp(LampValidationColumn, LampValidationRow, LampActive, 0);
-    SetColours(7, 0);
+    SetLamp(LampValidationColumn, LampValidationRow, LampActive, Black);
+    SetColours(LightGrey, Black);
     WriteLine(BannerRow, "releaser: ", name);
     WriteLine(BannerRow + 1, "date: ", release.date);
     WriteLine(BannerRow + 2, "time: ", release.time);
@@ -46,5 +44,5 @@ void ShowReleaseBanner() {
     WritePrompt("progress      ");
     MoveCursor(FieldColumn, FieldRow);
     WriteRun(' ', FieldWidth);
-    SetLamp(LampValidationColumn, LampValidationRow, LampDone, 0);
+    SetLamp(LampValidationColumn, LampValidationRow, LampDone, Black);
 }

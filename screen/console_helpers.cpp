@@ -10,7 +10,7 @@ void SetCursorShape(uint8_t shape) {
     BiosSetCursorType(CursorShapeLines[shape & 3][0], CursorShapeLines[shape & 3][1]);
 }
 
-void SetLamp(uint8_t column, uint8_t row, uint8_t foreground, uint8_t background) {
+void SetLamp(uint8_t column, uint8_t row, Colour foreground, Colour background) {
     MoveCursor(column, row);
     SetColours(foreground, background);
     ConsoleWriteChar(LampGlyph);
@@ -50,12 +50,12 @@ void MoveCursor(uint8_t column, uint8_t row) { ConsoleMoveCursor(column, row); }
 
 void MoveCursor(ScreenPosition at) { ConsoleMoveCursor(at.column, at.row); }
 
-void SetColours(uint8_t foreground, uint8_t background) {
+void SetColours(Colour foreground, Colour background) {
     ConsoleSetForeground(foreground);
     ConsoleSetBackground(background);
 }
 
-void WriteHighlighted(const Text& message, uint8_t colour) {
+void WriteHighlighted(const Text& message, Colour colour) {
     ConsoleSetForeground(colour);
     // The first character and each one after a blank are initials. Only a
     // non-blank sets the colour back, so a blank written as an initial leaves
@@ -76,7 +76,7 @@ void WriteAt(ScreenPosition at, const char* text) {
 }
 
 void WritePrompt(const char* label) {
-    SetColours(15, 0);
+    SetColours(White, Black);
     WriteAt({PromptColumn, PromptRow}, label);
 }
 

@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include "platform/pc/bios.h"
+#include "platform/pc/console.h"
 #include "platform/text.h"
 
 // A cell of the screen, column and row from 1.
@@ -11,7 +12,7 @@ struct ScreenPosition {
 };
 
 void SetCursorShape(uint8_t shape);
-void SetLamp(uint8_t column, uint8_t row, uint8_t foreground, uint8_t background);
+void SetLamp(uint8_t column, uint8_t row, Colour foreground, Colour background);
 // The length characters at chars, padded with fill or cut at the end to width.
 Text PadText(const char* chars, int length, char fill, int16_t width);
 template <int N>
@@ -21,8 +22,8 @@ inline Text PadText(const ShortText<N>& text, char fill, int16_t width) {
 Text NumberText(int32_t value);
 void SaveCursorPos(uint8_t& column, uint8_t& row);
 void MoveCursor(uint8_t column, uint8_t row);
-void SetColours(uint8_t foreground, uint8_t background);
-void WriteHighlighted(const Text& message, uint8_t colour);
+void SetColours(Colour foreground, Colour background);
+void WriteHighlighted(const Text& message, Colour colour);
 // The label before the destination field, in white on black.
 void WritePrompt(const char* label);
 

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "platform/glyphs.h"
+#include "platform/pc/console.h"
 
 // The prompt line: "destination", later "progress      ".
 constexpr uint8_t PromptColumn = 38, PromptRow = 7;
@@ -13,7 +14,7 @@ constexpr uint8_t PromptColumn = 38, PromptRow = 7;
 // The destination field, in light grey shades on red, the text white.
 constexpr uint8_t FieldColumn = 37, FieldRow = 8, FieldWidth = 43;
 constexpr char FieldFill = char(GlyphLightShade);
-constexpr uint8_t FieldFillColour = 7, FieldTextColour = 15, FieldBackground = 4;
+constexpr Colour FieldFillColour = LightGrey, FieldTextColour = White, FieldBackground = Red;
 
 // The progress bar on the field line once the field is cleared: the strip,
 // then "[...%]" with the percentage over its dots.

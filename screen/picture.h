@@ -4,7 +4,7 @@
 #include "screen/layout.h"
 
 // LampState colours for SetLamp: active blinks light red, done is steady.
-constexpr int LampActive = 28, LampDone = 12;
+constexpr Colour LampActive = Colour(LightRed + ColourBlinks), LampDone = LightRed;
 
 // Copies the package's ScreenImage to screen memory in one block.
 void ShowScreenImage();

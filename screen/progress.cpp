@@ -39,7 +39,7 @@ void ScrollLog() {
 void WriteLogRows(bool blank) {
     for (int k = 0; k < LogLines; ++k) {
         MoveCursor(LogColumn, uint8_t(LogFirstRow + k));
-        SetColours(15, 0);
+        SetColours(White, Black);
         ConsoleWrite(PadText(logLines[k].chars, blank ? 0 : logLines[k].length, ' ', LogWidth));
     }
 }
@@ -62,14 +62,14 @@ constexpr int CellsPerEntry() {
 // count times c from at on, in the strip's colours, black on red.
 void DrawStrip(ScreenPosition at, char c, int count) {
     MoveCursor(at);
-    SetColours(0, 4);
+    SetColours(Black, Red);
     WriteRun(c, count);
 }
 
 // The percentage over the three dots of "[...%]", dots in front of a short number.
 void ShowPercent(int percent) {
     MoveCursor({PercentColumn, BarRow});
-    SetColours(12, 0);
+    SetColours(LightRed, Black);
     Text number = NumberText(percent);
     WriteRun('.', 3 - number.length);
     ConsoleWrite(number);
@@ -86,7 +86,7 @@ Text UpperText(const Text& text) {
 void StartProgress() {
     CellsDrawn = 0;
     DrawStrip({BarColumn, BarRow}, ' ', BarCells);
-    SetColours(4, 0);
+    SetColours(Red, Black);
     ConsoleWrite("[...%]");
     memset(logLines, 0, sizeof logLines);
     nextLine = 0;

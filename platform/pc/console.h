@@ -14,6 +14,14 @@ constexpr int ScreenBytes = ScreenColumns * ScreenRows * 2;
 // picture is copied here directly, as a DOS program writes video memory.
 extern uint8_t ScreenMemory[ScreenBytes];
 
+// The sixteen colours of the text screen, as a foreground or background
+// number; a foreground raised by ColourBlinks blinks.
+enum Colour : uint8_t {
+    Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGrey,
+    DarkGrey, LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White,
+    ColourBlinks = 16,
+};
+
 // The colour rule: a foreground of 0-15 is taken as it is and clears blink;
 // any higher value gives its value mod 16 and sets blink. A background counts
 // mod 8 and keeps foreground and blink.

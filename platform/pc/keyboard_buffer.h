@@ -13,5 +13,6 @@ void KeyboardEmpty();
 
 // Ctrl-Break or Ctrl-C was pressed (also from a signal handler); it takes
 // effect at the next console output or key read.
-void BreakPressed();
+// Named for the real-DOS Ctrl-Break handler, which calls it from assembly.
+extern "C" void BreakPressed();
 bool BreakPending();

@@ -26,7 +26,7 @@ bool DriveOnly(const Text& path) { return path.length == 2 && path.chars[1] == '
 const Text& DriveCurrentDir(int drive) {
     static Text path;
     char below[64];
-    Registers r = {0x4700, 0, 0, uint16_t(drive + 1), uint16_t(uintptr_t(below)), 0};
+    Registers r = {Int21CurrentDir, 0, 0, uint16_t(drive + 1), uint16_t(uintptr_t(below)), 0};
     path.length = 0;
     if (CallDos(r)) return path;
     Assign(path, "A:\\");
@@ -40,19 +40,19 @@ void GetCurrentDir(Text& path) { Assign(path, DriveCurrentDir(CurrentDrive)); }
 // The directory is changed first, so that a failure leaves the drive as it was.
 DosError ChangeDir(const Text& path) {
     if (!DriveOnly(path))
-        if (DosError error = PathCall(0x3B00, path)) return error;
+        if (DosError error = PathCall(Int21ChangeDir, path)) return error;
     if (path.length < 2 || path.chars[1] != ':') return DosOk;
     uint8_t drive = uint8_t(UpperCase(path.chars[0]) - 'A');
-    Registers select = {0x0E00, 0, 0, drive, 0, 0};
+    Registers select = {Int21SelectDrive, 0, 0, drive, 0, 0};
     CallDos(select);
-    Registers current = {0x1900, 0, 0, 0, 0, 0};
+    Registers current = {Int21CurrentDrive, 0, 0, 0, 0, 0};
     CallDos(current);
     if (uint8_t(current.ax) != drive) return DosPathNotFound;
     CurrentDrive = drive;
     return DosOk;
 }
 
-DosError MakeDir(const Text& path) { return PathCall(0x3900, path); }
+DosError MakeDir(const Text& path) { return PathCall(Int21MakeDir, path); }
 
 // The root of a drive has no entry of its own; it is the directory that an
 // expanded "C:\" names, and only the directory attribute lets it match.
@@ -62,13 +62,16 @@ DosError FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute)
         foundAttribute = AttributeDirectory;
         return DosOk;
     }
+    // Find first fills the 43-byte transfer area; the found entry's attribute
+    // stands at offset 15h.
+    constexpr int FoundAttribute = 0x15;
     static uint8_t transferArea[43];
-    Registers area = {0x1A00, 0, 0, uint16_t(uintptr_t(transferArea)), 0, 0};
+    Registers area = {Int21SetTransferArea, 0, 0, uint16_t(uintptr_t(transferArea)), 0, 0};
     CallDos(area);
     char zeroEnded[256];
-    Registers r = {0x4E00, 0, attribute, uint16_t(uintptr_t(ZeroEnded(path, zeroEnded))), 0, 0};
+    Registers r = {Int21FindFirst, 0, attribute, uint16_t(uintptr_t(ZeroEnded(path, zeroEnded))), 0, 0};
     DosError error = CallDos(r);
     if (error == DosFileNotFound) return DosNoMoreFiles;
-    if (!error) foundAttribute = transferArea[0x15];
+    if (!error) foundAttribute = transferArea[FoundAttribute];
     return error;
 }

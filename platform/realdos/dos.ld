@@ -1,12 +1,12 @@
 /* The real-DOS program: an MZ header of 32 bytes, then one segment that
    holds code, constants, data, zeroed data and an 8,192-byte stack, from
    offset 0, so that no relocation is needed. The header always announces
-   23,520 bytes (46 pages, 480 in the last), so that DOS loads the program
-   and not the archive behind it; the packer pads the program to that size. */
+   ProgramBytes, the archive offset that the build passes in (23,520 bytes:
+   46 pages, 480 in the last), so that DOS loads the program and not the
+   archive behind it; the packer pads the program to that size. */
 OUTPUT_FORMAT("elf32-i386")
 ENTRY(_start)
 
-ProgramBytes = 23520;
 HeaderBytes = 32;
 LoadBytes = ProgramBytes - HeaderBytes;
 StackBytes = 8192;

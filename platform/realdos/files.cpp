@@ -20,7 +20,7 @@ DosError Name(const Text& name, uint16_t service, DosFile& file, uint8_t recordS
 // Moves to offset bytes from the start (0), the position (1) or the end (2); the new position in at.
 DosError Move(DosFile& file, uint8_t from, int32_t offset, int32_t& at) {
     if (file.handle < 0) return DosFileNotOpen;
-    Registers r = {uint16_t(0x4200 | from), uint16_t(file.handle), uint16_t(uint32_t(offset) >> 16),
+    Registers r = {uint16_t(Int21Seek | from), uint16_t(file.handle), uint16_t(uint32_t(offset) >> 16),
                    uint16_t(offset), 0, 0};
     DosError error = CallDos(r);
     at = int32_t(uint32_t(r.dx) << 16 | r.ax);
@@ -42,7 +42,9 @@ DosError Transfer(DosFile& file, uint16_t service, void* buffer, int32_t bytes, 
     char* at = (char*)buffer;
     // A write of nothing would cut the file at the position, so none is made.
     while (done < bytes) {
-        int32_t piece = bytes - done < 0x8000 ? bytes - done : 0x8000;
+        // The most that one call is asked to move.
+        constexpr int32_t LargestPiece = 0x8000;
+        int32_t piece = bytes - done < LargestPiece ? bytes - done : LargestPiece;
         Registers r = {service, uint16_t(file.handle), uint16_t(piece), uint16_t(uintptr_t(at + done)), 0, 0};
         if (DosError error = CallDos(r)) return error;
         done += r.ax;
@@ -54,15 +56,15 @@ DosError Transfer(DosFile& file, uint16_t service, void* buffer, int32_t bytes, 
 }  // namespace
 
 DosError FileOpen(DosFile& file, const Text& name, uint8_t recordSize) {
-    return Name(name, 0x3D02, file, recordSize);
+    return Name(name, Int21OpenForReadingAndWriting, file, recordSize);
 }
 
 DosError FileOpenForReading(DosFile& file, const Text& name, uint8_t recordSize) {
-    return Name(name, 0x3D00, file, recordSize);
+    return Name(name, Int21OpenForReading, file, recordSize);
 }
 
 DosError FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
-    return Name(name, 0x3C00, file, recordSize);
+    return Name(name, Int21Create, file, recordSize);
 }
 
 DosError FileSeek(DosFile& file, int32_t record) {
@@ -80,20 +82,20 @@ DosError FileSize(DosFile& file, int32_t& records) {
 DosError FileRead(DosFile& file, void* buffer, int32_t count) {
     if (count < 0) return file.handle < 0 ? DosFileNotOpen : DosReadPastEnd;
     int32_t done;
-    DosError error = Transfer(file, 0x3F00, buffer, count * file.recordSize, done);
+    DosError error = Transfer(file, Int21Read, buffer, count * file.recordSize, done);
     return error ? error : done < count * file.recordSize ? DosReadPastEnd : DosOk;
 }
 
 DosError FileReadSome(DosFile& file, void* buffer, int32_t count, int32_t& recordsRead) {
     int32_t done;
-    DosError error = Transfer(file, 0x3F00, buffer, count * file.recordSize, done);
+    DosError error = Transfer(file, Int21Read, buffer, count * file.recordSize, done);
     recordsRead = done / file.recordSize;
     return error;
 }
 
 DosError FileWrite(DosFile& file, const void* buffer, int32_t count) {
     int32_t done;
-    DosError error = Transfer(file, 0x4000, const_cast<void*>(buffer), count * file.recordSize, done);
+    DosError error = Transfer(file, Int21Write, const_cast<void*>(buffer), count * file.recordSize, done);
     return error ? error : done < count * file.recordSize ? DosDiskWriteShort : DosOk;
 }
 
@@ -106,21 +108,21 @@ DosError FileEof(DosFile& file, bool& atEnd) {
 
 DosError FileClose(DosFile& file) {
     if (file.handle < 0) return DosFileNotOpen;
-    Registers r = {0x3E00, uint16_t(file.handle), 0, 0, 0, 0};
+    Registers r = {Int21Close, uint16_t(file.handle), 0, 0, 0, 0};
     file.handle = -1;
     return CallDos(r);
 }
 
 DosError FileErase(const Text& name) {
     char zeroEnded[256];
-    Registers r = {0x4100, 0, 0, uint16_t(uintptr_t(ZeroEnded(name, zeroEnded))), 0, 0};
+    Registers r = {Int21Erase, 0, 0, uint16_t(uintptr_t(ZeroEnded(name, zeroEnded))), 0, 0};
     return CallDos(r);
 }
 
 // DOS renames with the new name at ES:DI, and ES is the program's segment.
 DosError FileRename(const Text& from, const Text& to) {
     char oldName[256], newName[256];
-    Registers r = {0x5600, 0, 0, uint16_t(uintptr_t(ZeroEnded(from, oldName))), 0,
+    Registers r = {Int21Rename, 0, 0, uint16_t(uintptr_t(ZeroEnded(from, oldName))), 0,
                    uint16_t(uintptr_t(ZeroEnded(to, newName)))};
     return CallDos(r);
 }

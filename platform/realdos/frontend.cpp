@@ -16,7 +16,7 @@ uint8_t shownStart = 0xFF, shownEnd = 0xFF;
 
 void TakeKeys(bool wait) {
     if (!wait && !BiosKeyWaiting()) return;
-    Registers key = {0x0000, 0, 0, 0, 0, 0};
+    Registers key = {Int16ReadKey, 0, 0, 0, 0, 0};
     CallKeyboard(key);
     // The BIOS puts a zero word in the buffer for Ctrl-Break.
     if (key.ax == 0) return BreakPressed();
@@ -32,23 +32,25 @@ void KeyRead() {}
 void Written(const char*, int) {}
 
 void Changed() {
-    FarCopyOut(0xB800, 0, ScreenMemory, ScreenBytes);
-    Registers cursor = {0x0200, 0, 0, uint16_t((ConsoleCursorRow() - 1) << 8 | (ConsoleCursorColumn() - 1)), 0, 0};
+    FarCopyOut(ScreenSegment, 0, ScreenMemory, ScreenBytes);
+    Registers cursor = {Int10SetCursorPosition, 0, 0, uint16_t((ConsoleCursorRow() - 1) << 8 | (ConsoleCursorColumn() - 1)), 0, 0};
     CallVideo(cursor);
     if (CursorStartLine == shownStart && CursorEndLine == shownEnd) return;
     shownStart = CursorStartLine;
     shownEnd = CursorEndLine;
-    Registers shape = {0x0100, 0, uint16_t(shownStart << 8 | shownEnd), 0, 0, 0};
+    Registers shape = {Int10SetCursorShape, 0, uint16_t(shownStart << 8 | shownEnd), 0, 0, 0};
     CallVideo(shape);
 }
 
 // The report and the break notice are on the screen already. Where standard
 // output is not the console (INSTALL.EXE > REPORT.TXT), they go there too.
 void End(uint8_t, const char* notice, int length) {
+    // Device information: a character device (bit 7) that is the console's output (bit 1).
+    constexpr uint16_t ConsoleOutputDevice = 0x82;
     RestoreVectors();
     if (!notice) return;
-    Registers device = {0x4400, 1, 0, 0, 0, 0};
-    bool console = !CallDos(device) && (device.dx & 0x82) == 0x82;
+    Registers device = {Int21DeviceInformation, 1, 0, 0, 0, 0};
+    bool console = !CallDos(device) && (device.dx & ConsoleOutputDevice) == ConsoleOutputDevice;
     if (!console) HostWrite(1, notice, length);
 }
 

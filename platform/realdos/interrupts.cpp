@@ -18,7 +18,7 @@ DosError CallDos(Registers& r) {
     uint8_t carry;
     SERVICE_CALL(0x21, r, carry);
     if (!carry) return DosOk;
-    return DosError(r.ax == 0x53 ? DosWriteProtected + CriticalError : r.ax);
+    return DosError(r.ax == DosCallFailed ? DosWriteProtected + CriticalError : r.ax);
 }
 
 void CallVideo(Registers& r) {

@@ -9,6 +9,10 @@
 
 namespace {
 
+// In the program segment prefix: the environment's segment, and the two file
+// control blocks that EXEC hands on.
+constexpr uint16_t PspEnvironment = 0x2C, PspFirstFcb = 0x5C, PspSecondFcb = 0x6C;
+
 uint16_t FarWord(uint16_t segment, uint16_t offset) {
     return uint16_t(FarByte(segment, offset) | FarByte(segment, uint16_t(offset + 1)) << 8);
 }
@@ -29,7 +33,7 @@ uint32_t savedStack;
 // The environment's strings end with an empty one; behind it a count and the
 // program's full path.
 void ProgramPath(Text& path) {
-    uint16_t environment = FarWord(PspSegment, 0x2C);
+    uint16_t environment = FarWord(PspSegment, PspEnvironment);
     uint16_t at = 0;
     while (FarByte(environment, at) || FarByte(environment, uint16_t(at + 1))) ++at;
     at = uint16_t(at + 4);
@@ -49,7 +53,7 @@ void RunProgram(const Text& path, const Text& commandLine) {
     tail[length + 1] = '\r';
     uint16_t segment = ProgramSegment();
     static ExecBlock block;
-    block = {0, {uint16_t(uintptr_t(tail)), segment}, {0x5C, PspSegment}, {0x6C, PspSegment}};
+    block = {0, {uint16_t(uintptr_t(tail)), segment}, {PspFirstFcb, PspSegment}, {PspSecondFcb, PspSegment}};
     RestoreVectors();
     asm volatile("pushal\n\t"
                  "movl %%esp, %%cs:%[saved]\n\t"
@@ -61,7 +65,7 @@ void RunProgram(const Text& path, const Text& commandLine) {
                  "movl %%cs:%[saved], %%esp\n\t"
                  "popal"
                  : [saved] "=m"(savedStack)
-                 : "a"(0x4B00), "d"(program), "b"(&block)
+                 : "a"(Int21Execute), "d"(program), "b"(&block)
                  : "memory", "cc");
     HookVectors();
 }

@@ -16,13 +16,13 @@ asm(DOS_PROGRAM_ENTRY
     "  movw %bx, PspSegment\n"
     "  calll main\n"
     "  pushl $0\n"
-    "  calll _Z10EndProgramh\n"
+    "  calll EndProgram\n"
     ".previous\n");
 
 void StartMachine() {
     // Only what the program needs stays allocated, so that EXEC has room
     // for the information program: the prefix's 16 paragraphs and the segment.
-    uint16_t service = 0x4A00, paragraphs = uint16_t(0x10 + (uintptr_t(__stack_top) + 15) / 16);
+    uint16_t service = Int21ResizeMemory, paragraphs = uint16_t(0x10 + (uintptr_t(__stack_top) + 15) / 16);
     asm volatile("pushw %%es\n\tmovw %w2, %%es\n\tint $0x21\n\tpopw %%es"
                  : "+a"(service), "+b"(paragraphs)
                  : "r"(uint32_t(PspSegment))
@@ -31,17 +31,19 @@ void StartMachine() {
 
     // A graphics mode gives way to 80x25 colour text; the 80-column text
     // modes at B800h stay as they are.
-    Registers video = {0x0F00, 0, 0, 0, 0, 0};
+    Registers video = {Int10GetVideoMode, 0, 0, 0, 0, 0};
     CallVideo(video);
-    uint8_t mode = uint8_t(video.ax & 0x7F);
-    if (mode != 2 && mode != 3) {
-        video.ax = 0x0003;
+    // Bit 7 of the mode only says the screen was kept when it was set.
+    constexpr uint8_t GreyText80 = 2, ColourText80 = 3, ScreenKept = 0x80;
+    uint8_t mode = uint8_t(video.ax & ~ScreenKept);
+    if (mode != GreyText80 && mode != ColourText80) {
+        video.ax = Int10SetVideoMode | ColourText80;
         CallVideo(video);
     }
     // The screen as the command line left it, and the first colours those of
     // the cell under the cursor, without blink.
-    FarCopyIn(ScreenMemory, 0xB800, 0, ScreenBytes);
-    video = {0x0300, 0, 0, 0, 0, 0};
+    FarCopyIn(ScreenMemory, ScreenSegment, 0, ScreenBytes);
+    video = {Int10ReadCursor, 0, 0, 0, 0, 0};
     CallVideo(video);
     int column = (video.dx & 0xFF) + 1, row = (video.dx >> 8) + 1;
     if (row > ScreenRows) row = ScreenRows;
@@ -49,7 +51,7 @@ void StartMachine() {
     ConsoleSetForeground(attribute & 0x0F);
     ConsoleSetBackground(uint8_t(attribute >> 4));
     ConsoleMoveCursor(column, row);
-    Registers drive = {0x1900, 0, 0, 0, 0, 0};
+    Registers drive = {Int21CurrentDrive, 0, 0, 0, 0, 0};
     CallDos(drive);
     CurrentDrive = uint8_t(drive.ax);
 }

@@ -6,7 +6,7 @@
 void HookVectors();
 // Gives the three back, at the end and to a program that is run: its
 // Ctrl-Break and critical errors are its own business.
-void RestoreVectors();
+extern "C" void RestoreVectors();
 // The device error that the last critical error reported (0 write-protected,
 // 2 drive not ready, 0Ch general failure); 0FFh when none came.
 extern uint8_t CriticalError;

@@ -9,12 +9,13 @@
 #include <regex>
 
 #include "dosbox_harness.h"
+#include "format/package_block.h"
 #include "platform/pc/console.h"
 #include "platform/dos/errors.h"
 
 namespace {
 
-constexpr std::size_t DosProgramBytes = 23520;
+constexpr std::size_t DosProgramBytes = std::size_t(DosProgramSize);
 
 unsigned Word(const std::string& bytes, std::size_t at) {
     return unsigned(std::uint8_t(bytes[at])) | unsigned(std::uint8_t(bytes[at + 1])) << 8;

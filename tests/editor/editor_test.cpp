@@ -35,7 +35,7 @@ const TerminatorKeys enterOrEsc = Keys({KeyEnter, KeyEsc});
 struct Call {
     std::string text;
     uint8_t width = FieldWidth;
-    uint8_t displayMode = 1;
+    DisplayMode displayMode = DisplayTyped;
     TerminatorKeys terminators = enterOrEsc;
 };
 
@@ -211,7 +211,7 @@ TEST_F(Editor, EmptyFieldStartsInsertingAtItsFirstCell) {
 TEST_F(Editor, MaskedModeShowsOneSquarePerCharacter) {
     Call call;
     call.text = "ab";
-    call.displayMode = 0;
+    call.displayMode = DisplayMasked;
     Result r = Edit(call, {'c', 0, ScanHome, KeyBackspace, 0, ScanDel, 'x', KeyEnter});
     EXPECT_EQ(r.text, "xbc");
     ExpectField(std::string(3, char(GlyphSmallSquare)));

@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int longest = width > text.length ? width : text.length;
     fieldFirst = (row - 1) * ScreenColumns + column - 1;
     fieldCells = longest + (text.length > width);
-    EditField(column, row, width, FieldFillColour, FieldTextColour, FieldBackground, FieldFill, terminators, mode, text);
+    EditField(column, row, width, FieldFillColour, FieldTextColour, FieldBackground, FieldFill, terminators, DisplayMode(mode), text);
     CheckOutsideTheField();
     if (text.length > longest) abort();
     return 0;

@@ -33,7 +33,7 @@ class SetLampCase : public Helpers, public testing::WithParamInterface<LampCase>
 TEST_P(SetLampCase, PaintsTheCellAndStopsRightOfIt) {
     const LampCase& c = GetParam();
     ConsoleSetBackground(3);
-    SetLamp(c.column, c.row, c.foreground, c.background);
+    SetLamp(c.column, c.row, Colour(c.foreground), Colour(c.background));
     EXPECT_EQ(CharAt(c.column, c.row), GlyphSmallSquare);
     EXPECT_EQ(AttrAt(c.column, c.row), c.attribute);
     EXPECT_EQ(ConsoleAttribute(), c.attribute) << "the colours stay set";
@@ -63,7 +63,7 @@ void PrintTo(const ColourCase& c, std::ostream* os) {
 class SetColoursCase : public Helpers, public testing::WithParamInterface<ColourCase> {};
 
 TEST_P(SetColoursCase, FollowsTheColourRule) {
-    for (auto [foreground, background] : GetParam().calls) SetColours(uint8_t(foreground), uint8_t(background));
+    for (auto [foreground, background] : GetParam().calls) SetColours(Colour(foreground), Colour(background));
     EXPECT_EQ(ConsoleAttribute(), GetParam().attribute);
 }
 
@@ -140,7 +140,7 @@ TEST(DecimalDigits, EndJustBeforeTheGivenPlace) {
 }
 
 TEST_F(Helpers, WriteAtAndWriteRunWriteInTheCurrentColours) {
-    SetColours(14, 1);
+    SetColours(Yellow, Blue);
     WriteAt({78, 2}, "abcd");
     WriteRun('*', 2);
     WriteRun('-', 0);
@@ -191,7 +191,7 @@ TEST_P(WriteHighlightedCase, BrightensTheInitials) {
     ConsoleMoveCursor(1, 3);
     ConsoleSetForeground(9);
     ConsoleSetBackground(1);
-    WriteHighlighted(T(c.message), c.colour);
+    WriteHighlighted(T(c.message), Colour(c.colour));
     EXPECT_EQ(Chars(1, 3, int(c.message.size())), c.message);
     for (size_t i = 0; i < c.attributes.size(); ++i)
         EXPECT_EQ(AttrAt(int(i) + 1, 3), c.attributes[i] | 0x10) << "character " << i + 1;

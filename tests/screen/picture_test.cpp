@@ -106,7 +106,7 @@ TEST_F(Picture, LampsChangeAndTheirLabelsStay) {
     for (const LampLabel& lamp : StatusLampLabels) {
         EXPECT_EQ(AttrAt(lamp.column, lamp.row), 4) << lamp.label << " starts pending";
         for (auto [foreground, attribute] : {std::pair{28, 140}, std::pair{12, 12}}) {
-            SetLamp(lamp.column, lamp.row, uint8_t(foreground), 0);
+            SetLamp(lamp.column, lamp.row, Colour(foreground), Black);
             EXPECT_EQ(CharAt(lamp.column, lamp.row), GlyphSmallSquare);
             EXPECT_EQ(AttrAt(lamp.column, lamp.row), attribute) << lamp.label;
             int length = int(std::strlen(lamp.label));
