@@ -12,12 +12,13 @@
 namespace {
 
 struct ScriptCase {
+    const char* name;
     std::string script;
     std::vector<std::uint16_t> words;
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* out) {
-    PrintRow(out, testing::PrintToString(c.script), Field("words", c.words));
+    PrintRow(out, c.name, Field("script", testing::PrintToString(c.script)), Field("words", c.words));
 }
 
 constexpr std::uint16_t EnterWord = TypedWord(EnterKeyScan, KeyEnter), EscWord = TypedWord(EscKeyScan, KeyEsc);
@@ -26,27 +27,29 @@ class KeyScriptWords : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(KeyScriptWords, AreWhatTheBiosHandsOver) { EXPECT_EQ(KeyWords(GetParam().script), GetParam().words); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scripts, KeyScriptWords,
-    ::testing::Values(ScriptCase{"", {}}, ScriptCase{"aZ1", {0x1E61, 0x2C5A, 0x0231}},
-                      ScriptCase{"c:\\ x", {0x2E63, 0x273A, 0x2B5C, 0x3920, 0x2D78}},
-                      ScriptCase{"{Enter}{Esc}{Tab}{Bksp}",
-                                 {EnterWord, EscWord, TypedWord(TabKeyScan, KeyTab),
-                                  TypedWord(BackspaceKeyScan, KeyBackspace)}},
-                      ScriptCase{"{F1}{F10}{F11}{F12}",
-                                 {ExtendedWord(ScanF1), ExtendedWord(ScanF10), ExtendedWord(ScanF11),
-                                  ExtendedWord(ScanF12)}},
-                      ScriptCase{"{Home}{End}{Left}{Right}{Up}{Down}",
-                                 {ExtendedWord(ScanHome), ExtendedWord(ScanEnd), ExtendedWord(ScanLeft),
-                                  ExtendedWord(ScanRight), ExtendedWord(ScanUp), ExtendedWord(ScanDown)}},
-                      ScriptCase{"{PgUp}{PgDn}{Ins}{Del}",
-                                 {ExtendedWord(ScanPgUp), ExtendedWord(ScanPgDn), ExtendedWord(ScanIns),
-                                  ExtendedWord(ScanDel)}},
-                      ScriptCase{"{{", {0x1A7B}}, ScriptCase{"{200}{65}", {0x00C8, 0x0041}},
-                      ScriptCase{"\xC3\xA9", {0x0082}},  // é, code page 437's 82h
-                      ScriptCase{"{0}{" + std::to_string(ScanF1) + "}", {ExtendedWord(ScanF1)}},
-                      ScriptCase{"{0}H{0}{{", {ExtendedWord(ScanUp), ExtendedWord('{')}},
-                      ScriptCase{"{Break}a{Break}{Break}", {BreakWord, 0x1E61, BreakWord, BreakWord}}));
+const ScriptCase scriptCases[] = {
+    {"Empty", "", {}},
+    {"LettersAndDigits", "aZ1", {0x1E61, 0x2C5A, 0x0231}},
+    {"PathCharacters", "c:\\ x", {0x2E63, 0x273A, 0x2B5C, 0x3920, 0x2D78}},
+    {"NamedPlainKeys", "{Enter}{Esc}{Tab}{Bksp}",
+     {EnterWord, EscWord, TypedWord(TabKeyScan, KeyTab), TypedWord(BackspaceKeyScan, KeyBackspace)}},
+    {"FunctionKeys", "{F1}{F10}{F11}{F12}",
+     {ExtendedWord(ScanF1), ExtendedWord(ScanF10), ExtendedWord(ScanF11), ExtendedWord(ScanF12)}},
+    {"CursorKeys", "{Home}{End}{Left}{Right}{Up}{Down}",
+     {ExtendedWord(ScanHome), ExtendedWord(ScanEnd), ExtendedWord(ScanLeft), ExtendedWord(ScanRight),
+      ExtendedWord(ScanUp), ExtendedWord(ScanDown)}},
+    {"EditingKeys", "{PgUp}{PgDn}{Ins}{Del}",
+     {ExtendedWord(ScanPgUp), ExtendedWord(ScanPgDn), ExtendedWord(ScanIns), ExtendedWord(ScanDel)}},
+    {"DoubledBrace", "{{", {0x1A7B}},
+    {"Codes", "{200}{65}", {0x00C8, 0x0041}},
+    {"Utf8Letter", "\xC3\xA9", {0x0082}},  // é, code page 437's 82h
+    {"ZeroThenScanCodeNumber", "{0}{" + std::to_string(ScanF1) + "}", {ExtendedWord(ScanF1)}},
+    {"ZeroThenScanCodeCharacter", "{0}H{0}{{", {ExtendedWord(ScanUp), ExtendedWord('{')}},
+    {"Breaks", "{Break}a{Break}{Break}", {BreakWord, 0x1E61, BreakWord, BreakWord}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, KeyScriptWords, ::testing::ValuesIn(scriptCases),
+                         [](const testing::TestParamInfo<ScriptCase>& info) { return std::string(info.param.name); });
 
 TEST(KeyScriptWords, AMalformedOrUntypableScriptIsRefused) {
     for (const char* script : {"{Nope}", "{256}", "{Enter", "\xFF", "{0}", "{0}{Up}", "{0}{0}", "{0}{Break}a"})

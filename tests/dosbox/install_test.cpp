@@ -154,6 +154,7 @@ void ExpectSameState(const Snapshot& got, const Snapshot& want, const std::strin
 }
 
 struct SameScreensCase {
+    const char* name;
     const char* what;
     const char* keys;
     bool ownPicture;
@@ -204,10 +205,12 @@ TEST_P(SameScreens, AsTheLinuxBuildAtEveryKeyReadAndAtTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, SameScreens,
-    ::testing::Values(SameScreensCase{"a full install", "c:\\dest{Enter}{Enter}{Enter}", false},
-                      SameScreensCase{"a full install under a picture of the release maker's",
+    ::testing::Values(SameScreensCase{"FullInstall", "a full install", "c:\\dest{Enter}{Enter}{Enter}", false},
+                      SameScreensCase{"FullInstallUnderOwnPicture",
+                                      "a full install under a picture of the release maker's",
                                       "c:\\dest{Enter}{Enter}{Enter}", true},
-                      SameScreensCase{"the field's editing keys, then Esc",
-                                      "abc{Left}{Left}{Del}{Home}{Ins}x{End}{Bksp}{Right}{Up}{Esc}", false}));
+                      SameScreensCase{"EditingKeysThenEsc", "the field's editing keys, then Esc",
+                                      "abc{Left}{Left}{Del}{Home}{Ins}x{End}{Bksp}{Right}{Up}{Esc}", false}),
+    [](const testing::TestParamInfo<SameScreensCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

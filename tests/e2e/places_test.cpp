@@ -186,7 +186,14 @@ TEST(Places, AnExistingDestinationOnAWriteProtectedDriveEndsWith150) {
 
 namespace {
 
-class RefusedDestination : public testing::TestWithParam<const char*> {};
+struct RefusedCase {
+    const char* name;
+    const char* typed;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name << " " << c.typed; }
+
+class RefusedDestination : public testing::TestWithParam<RefusedCase> {};
 
 // DOS makes no name with these characters, so a destination that must be
 // made with one brings the field back, even beside a host folder that has it.
@@ -195,7 +202,7 @@ TEST_P(RefusedDestination, BringsTheFieldBack) {
     fs::path installer = p.root / "WORK/SETUP.EXE";
     p.PackInto(installer);
     fs::create_directories(p.root / "c++");
-    std::string typed = GetParam();
+    std::string typed = GetParam().typed;
     RunResult r = RunInstaller({installer, p.root / "WORK", typed + "{Enter}{Esc}", "", p.root});
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     ASSERT_GE(r.snapshots.size(), 2u);
@@ -205,7 +212,14 @@ TEST_P(RefusedDestination, BringsTheFieldBack) {
     EXPECT_EQ(entries, 1) << "only c++ should be there";
 }
 
-INSTANTIATE_TEST_SUITE_P(Places, RefusedDestination,
-                         testing::Values("C:\\A+B", "C:\\[2026]", "C:\\A,B=C;D", "C:\\C++\\X|Y"));
+const RefusedCase refusedCases[] = {
+    {"Plus", "C:\\A+B"},
+    {"Brackets", "C:\\[2026]"},
+    {"CommaEqualsSemicolon", "C:\\A,B=C;D"},
+    {"BarBelowAHostFolderWithPluses", "C:\\C++\\X|Y"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, RefusedDestination, testing::ValuesIn(refusedCases),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -109,7 +109,8 @@ TEST_P(AnsiloveTest, PreviewMatchesAnsiloveOutsideTheReservedCells) {
     EXPECT_GT(compared, 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstRows, AnsiloveTest, ::testing::Values(1, 7, 21));
+INSTANTIATE_TEST_SUITE_P(FirstRows, AnsiloveTest, ::testing::Values(1, 7, 21),
+                         [](const testing::TestParamInfo<int>& info) { return "FromRow" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace packtest

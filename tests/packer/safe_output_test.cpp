@@ -182,21 +182,29 @@ TEST_F(SafeOutputTest, PreviewKeepsItsInputToo) {
     EXPECT_EQ(ReadBytes(picture), bytes);
 }
 
-class OutputModeTest : public ScratchTest, public ::testing::WithParamInterface<std::pair<mode_t, mode_t>> {};
+struct UmaskCase {
+    const char* name;
+    mode_t umask, mode;
+};
+
+void PrintTo(const UmaskCase& c, std::ostream* out) { *out << c.name; }
+
+class OutputModeTest : public ScratchTest, public ::testing::WithParamInterface<UmaskCase> {};
 
 TEST_P(OutputModeTest, FollowsTheUmask) {
-    mode_t old = umask(GetParam().first);
+    mode_t old = umask(GetParam().umask);
     PackRun run = Pack(BuildArgs(ValidEntries()));
     umask(old);
     ASSERT_EQ(run.code, 0) << run.err;
     struct stat status;
     ASSERT_EQ(stat((dir / "OUT.EXE").c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, GetParam().second);
+    EXPECT_EQ(status.st_mode & 07777, GetParam().mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Umasks, OutputModeTest,
-                         ::testing::Values(std::pair<mode_t, mode_t>{022, 0755}, std::pair<mode_t, mode_t>{077, 0700},
-                                           std::pair<mode_t, mode_t>{002, 0775}, std::pair<mode_t, mode_t>{027, 0750}));
+                         ::testing::Values(UmaskCase{"Umask022", 022, 0755}, UmaskCase{"Umask077", 077, 0700},
+                                           UmaskCase{"Umask002", 002, 0775}, UmaskCase{"Umask027", 027, 0750}),
+                         [](const testing::TestParamInfo<UmaskCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace packtest
