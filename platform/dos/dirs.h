@@ -1,4 +1,4 @@
-// DOS directory services. The current directory is kept per drive.
+// DOS directory services. Each drive has a current directory of its own.
 #pragma once
 #include <stdint.h>
 
@@ -8,6 +8,9 @@
 // Attribute bits of a directory entry.
 constexpr uint8_t AttributeReadOnly = 1;
 constexpr uint8_t AttributeDirectory = 16;
+
+// The current drive, 0 is A; path expansion starts from it.
+extern uint8_t CurrentDrive;
 
 // The current directory of the current drive: letter, colon, backslash, path.
 void GetCurrentDir(Text& path);

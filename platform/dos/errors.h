@@ -1,5 +1,5 @@
 // DOS error numbers, as every file and directory service returns them (0 for
-// success), and how host failures map onto them.
+// success).
 #pragma once
 #include <stdint.h>
 
@@ -17,6 +17,3 @@ enum DosError : uint16_t {
     DosDriveNotReady = 152,
     DosHardwareFailure = 162,
 };
-
-// 0 for a host call that did not fail (result 0 or more), else the DOS error
-// number for its error (the result is minus the host's error number).

@@ -1,14 +1,15 @@
-// DOS file services over the drives of the virtual machine. A file is opened
-// with a record size of 1 or 2 bytes, and positions, sizes and counts are in
-// records. Every call returns the DOS error number, DosOk for success.
+// DOS file services. A file is opened with a record size of 1 or 2 bytes, and
+// positions, sizes and counts are in records. Every call returns the DOS
+// error number, DosOk for success; a call on a closed file is DosFileNotOpen.
 #pragma once
 #include <stdint.h>
 
 #include "platform/dos/errors.h"
 #include "platform/text.h"
 
-// The file record: the host descriptor, and what DOS keeps of an open file,
-// so that the position, the size and the end test ask the host nothing.
+// An open file: its handle and record size. The Linux machine also keeps the
+// position and the size here, so that they ask the host nothing; on real DOS
+// they stay DOS's own, and the two fields are unused.
 struct DosFile {
     int handle;  // -1 while closed
     uint8_t recordSize;
@@ -22,7 +23,9 @@ DosError FileOpen(DosFile& file, const Text& name, uint8_t recordSize);
 DosError FileOpenForReading(DosFile& file, const Text& name, uint8_t recordSize);
 // Creates a file, or empties an existing one, open for reading and writing.
 DosError FileCreate(DosFile& file, const Text& name, uint8_t recordSize);
+// Moves to a record from the start; a negative one is DosAccessDenied.
 DosError FileSeek(DosFile& file, int32_t record);
+// The size in whole records.
 DosError FileSize(DosFile& file, int32_t& records);
 // Reads exactly count records; fewer (or a negative count) is DosReadPastEnd.
 DosError FileRead(DosFile& file, void* buffer, int32_t count);
@@ -32,7 +35,7 @@ DosError FileRead(DosFile& file, void* buffer, int32_t count);
 DosError FileReadSome(DosFile& file, void* buffer, int32_t count, int32_t& recordsRead);
 // Writes exactly count records; fewer, as on a full disk, is DosDiskWriteShort.
 DosError FileWrite(DosFile& file, const void* buffer, int32_t count);
-// True when the byte position has reached the file's size.
+// True when the position has reached the file's size; the position stays.
 DosError FileEof(DosFile& file, bool& atEnd);
 DosError FileClose(DosFile& file);
 DosError FileErase(const Text& name);

@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include "platform/dos/dirs.h"
-#include "platform/dos/drives.h"
 
 int ExpandFull(const Text& path, char* full) {
     const char* rest = path.chars;

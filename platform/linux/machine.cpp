@@ -2,8 +2,8 @@
 
 #include "platform/linux/host.h"
 
-#include "platform/dos/drives.h"
-#include "platform/dos/program.h"
+#include "platform/linux/dos/drives.h"
+#include "platform/linux/dos/program.h"
 #include "platform/messages.h"
 #include "platform/pc/console.h"
 #include "platform/linux/frontend.h"

@@ -1,5 +1,5 @@
-// The colour text console of the virtual machine: 80x25 cells of screen
-// memory, a cursor and a current attribute. Positions are 1-based, column
+// The colour text console: 80x25 cells of screen memory, a cursor and a
+// current attribute. Positions are 1-based, column
 // first. Every output first lets a pending Ctrl-Break take effect.
 #pragma once
 #include <stdint.h>

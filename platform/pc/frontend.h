@@ -1,7 +1,8 @@
-// The front end of the virtual machine: what shows the PC's screen to a
-// person or a script and brings its keys in. The console core, keyboard,
-// ports and BIOS call it; the two consoles (headless/, terminal/) implement
-// it. Nothing outside platform/ includes this.
+// The front end: what shows the PC's screen to a person or a script and
+// brings its keys in. The console core, keyboard, ports and BIOS call it; each
+// backend implements it (the Linux machine's terminal and headless consoles,
+// the real-DOS screen memory and int 16h). Nothing outside platform/ includes
+// this.
 #pragma once
 #include <stdint.h>
 

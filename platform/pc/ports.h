@@ -1,7 +1,7 @@
-// I/O ports of the virtual VGA: 3C7h (colour register read index), 3C8h
+// I/O ports of the VGA that programs use: 3C7h (colour register read index), 3C8h
 // (write index), 3C9h (red, green, blue in turn, 6 bits each) and 3DAh (input
-// status, bit 3 set during the vertical retrace). Other ports read as FFh and
-// ignore writes.
+// status, bit 3 set during the vertical retrace). On the Linux machine other
+// ports read as FFh and ignore writes; on real DOS they are the hardware's.
 #pragma once
 #include <stdint.h>
 

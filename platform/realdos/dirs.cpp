@@ -2,7 +2,6 @@
 // drive's current directory; CurrentDrive follows it for path expansion.
 #include "platform/dos/dirs.h"
 
-#include "platform/dos/drives.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/paths.h"
 #include "platform/realdos/interrupts.h"

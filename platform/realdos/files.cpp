@@ -68,6 +68,7 @@ DosError FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
 }
 
 DosError FileSeek(DosFile& file, int32_t record) {
+    if (record < 0) return file.handle < 0 ? DosFileNotOpen : DosAccessDenied;
     int32_t at;
     return Move(file, 0, record * file.recordSize, at);
 }

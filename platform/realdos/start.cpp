@@ -3,7 +3,6 @@
 #include "platform/machine.h"
 
 #include "platform/dos/dirs.h"
-#include "platform/dos/drives.h"
 #include "platform/pc/console.h"
 #include "platform/pc/frontend.h"
 #include "platform/realdos/entry.h"

@@ -97,7 +97,7 @@ TEST(Beneath, TheHostRootFollowsAbsoluteLinks) {
 #include <sys/wait.h>
 
 #include "platform/dos/dirs.h"
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 #include "platform/dos/files.h"
 
 namespace {

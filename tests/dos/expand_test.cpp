@@ -6,7 +6,7 @@
 #include "support/temp_folder.h"
 #include "support/text.h"
 #include "platform/dos/dirs.h"
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 #include "platform/dos/paths.h"
 #include "support/print.h"
 

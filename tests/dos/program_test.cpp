@@ -8,11 +8,11 @@
 #include "support/temp_folder.h"
 #include "support/text.h"
 #include "platform/dos/dirs.h"
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 #include "platform/dos/errors.h"
 #include "platform/dos/files.h"
 #include "platform/linux/frontend.h"
-#include "platform/dos/program.h"
+#include "platform/linux/dos/program.h"
 #include "platform/linux/dos/resolve.h"
 #include "support/print.h"
 

@@ -10,7 +10,7 @@
 #include "support/files.h"
 #include "support/temp_folder.h"
 #include "support/text.h"
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 #include "platform/dos/files.h"
 
 namespace {

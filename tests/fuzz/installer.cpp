@@ -20,8 +20,8 @@
 PackageBlock PackageData;
 
 #include "installer/installer.h"
-#include "platform/dos/drives.h"
-#include "platform/dos/program.h"
+#include "platform/linux/dos/drives.h"
+#include "platform/linux/dos/program.h"
 #include "platform/pc/console.h"
 #include "platform/linux/frontend.h"
 #include "platform/pc/keyboard_buffer.h"

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dos/dirs.h"
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 #include "platform/dos/paths.h"
 
 // The drives need folders to start on; expansion itself is text only, so the

@@ -6,7 +6,7 @@
 
 #include "package/decode.h"
 #include "format/package_block.h"
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 #include "support/fake_console.h"
 #include "support/files.h"
 #include "support/print.h"

@@ -7,7 +7,7 @@
 #include "support/fake_console.h"
 #include "support/temp_folder.h"
 #include "platform/dos/dirs.h"
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 #include "screen/layout.h"
 #include "screen/progress.h"
 #include "support/print.h"

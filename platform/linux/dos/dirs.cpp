@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 #include "platform/dos/errors.h"
 #include "platform/linux/host.h"
 #include "platform/linux/dos/resolve.h"

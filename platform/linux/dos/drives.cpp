@@ -1,4 +1,4 @@
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 
 #include <errno.h>
 #include <limits.h>

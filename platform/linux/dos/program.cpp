@@ -1,4 +1,4 @@
-#include "platform/dos/program.h"
+#include "platform/linux/dos/program.h"
 
 #include <string.h>
 
@@ -6,7 +6,7 @@
 #include "platform/messages.h"
 
 #include "platform/dos/dirs.h"
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 #include "platform/pc/frontend.h"
 #include "platform/linux/dos/resolve.h"
 

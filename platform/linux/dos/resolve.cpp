@@ -7,7 +7,7 @@
 
 #include "platform/linux/dos/beneath.h"
 #include "platform/dos/dirs.h"
-#include "platform/dos/drives.h"
+#include "platform/linux/dos/drives.h"
 #include "platform/linux/dos/outcome.h"
 #include "platform/linux/dos/match.h"
 #include "platform/linux/dos/names.h"

@@ -3,6 +3,7 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform/dos/dirs.h"
 #include "platform/dos/errors.h"
 #include "platform/text.h"
 
@@ -15,7 +16,6 @@ struct Drive {
 };
 
 extern Drive Drives[DriveCount];
-extern uint8_t CurrentDrive;  // 0 is A
 
 // Reads the MOX_DRIVES setting (null: the default "C=/") and makes the drive
 // whose folder most closely contains hostStartDir current, with that folder
