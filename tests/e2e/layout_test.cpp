@@ -63,17 +63,7 @@ struct Install {
         fs::path root = MakeTempDir("layout");
         fs::create_directories(root / "WORK");
         fs::path installer = root / "WORK" / "INSTALL.EXE";
-        std::vector<std::string> entries;
-        for (const char* name : {"ONE.DAT", "TWO.DAT", "THREE.DAT"}) {
-            WriteFile(root / name, PatternBytes(300, 1));
-            entries.push_back(std::string(name) + "=" + (root / name).string());
-        }
-        entries.push_back("DOCS/");
-        for (const char* name : {"FOUR.DAT", "FIVE.DAT", "SIX.DAT", "MOX-INFO.EXE"}) {
-            WriteFile(root / name, PatternBytes(700, 2));
-            entries.push_back(std::string(name) + "=" + (root / name).string());
-        }
-        Pack(installer, entries, "RELEASE", "");
+        Pack(installer, SmallReleaseEntries(root), "RELEASE", "");
         run = RunInstaller({installer, root / "WORK", "c:\\dest{Enter}{Enter}", "", root});
         fs::remove_all(root);
     }

@@ -20,17 +20,7 @@ struct ScreenRun : ::testing::Test {
     void SetUp() override {
         fs::create_directories(work);
         WriteFile(picture, pictureBytes);
-        std::vector<std::string> entries;
-        for (const char* name : {"ONE.DAT", "TWO.DAT", "THREE.DAT"}) {
-            WriteFile(root / name, PatternBytes(300, 1));
-            entries.push_back(std::string(name) + "=" + (root / name).string());
-        }
-        entries.push_back("DOCS/");
-        for (const char* name : {"FOUR.DAT", "FIVE.DAT", "SIX.DAT", "MOX-INFO.EXE"}) {
-            WriteFile(root / name, PatternBytes(700, 2));
-            entries.push_back(std::string(name) + "=" + (root / name).string());
-        }
-        Pack(installer, entries, "RELEASE", picture.string());
+        Pack(installer, SmallReleaseEntries(root), "RELEASE", picture.string());
     }
     void TearDown() override { fs::remove_all(root); }
 

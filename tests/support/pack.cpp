@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "support/child.h"
+#include "support/files.h"
 
 void Pack(const fs::path& output, const std::vector<std::string>& entries, const std::string& name,
           const std::string& screen, const std::string& target) {
@@ -21,4 +22,16 @@ void Pack(const fs::path& output, const std::vector<std::string>& entries, const
     options.environment = BaseEnvironment();
     ChildResult run = RunProgram(argv, options);
     if (run.exitCode != 0) throw std::runtime_error("mox-pack build failed: " + run.err);
+}
+
+std::vector<std::string> SmallReleaseEntries(const fs::path& folder) {
+    std::vector<std::string> entries;
+    auto add = [&](const char* name, std::size_t size, unsigned seed) {
+        WriteFile(folder / name, PatternBytes(size, seed));
+        entries.push_back(std::string(name) + "=" + (folder / name).string());
+    };
+    for (const char* name : {"ONE.DAT", "TWO.DAT", "THREE.DAT"}) add(name, 300, 1);
+    entries.push_back("DOCS/");
+    for (const char* name : {"FOUR.DAT", "FIVE.DAT", "SIX.DAT", "MOX-INFO.EXE"}) add(name, 700, 2);
+    return entries;
 }

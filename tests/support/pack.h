@@ -11,3 +11,7 @@ namespace fs = std::filesystem;
 // mox-pack's --target, empty for its default.
 void Pack(const fs::path& output, const std::vector<std::string>& entries, const std::string& name = "TESTREL",
           const std::string& screen = "", const std::string& target = "");
+
+// A small release of eight entries written into folder: three files of 300
+// bytes, the directory DOCS fourth, then four of 700, MOX-INFO.EXE last.
+std::vector<std::string> SmallReleaseEntries(const fs::path& folder);
