@@ -52,9 +52,14 @@ struct PackRun {
     std::string out, err;
 };
 
+// The carried stubs of the tests: the synthetic ones, or stub for the Linux target.
+inline InstallerStubs TestStubs(const std::vector<uint8_t>& stub = SyntheticStub()) {
+    return {{"linux", stub, ArchiveOffset, false}, {"dos", SyntheticDosStub(), DosProgramSize, true}};
+}
+
 inline PackRun Pack(const std::vector<std::string>& args, const std::vector<uint8_t>& stub = SyntheticStub()) {
     std::ostringstream out, err;
-    int code = PackerMain(args, {stub, SyntheticDosStub()}, out, err);
+    int code = PackerMain(args, TestStubs(stub), out, err);
     return {code, out.str(), err.str()};
 }
 

@@ -11,6 +11,7 @@ struct TargetCase {
     std::vector<uint8_t> stub;
     size_t blockOffset;
     size_t archiveOffset;
+    const char* program;  // the stub list names
 };
 
 void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
@@ -43,6 +44,7 @@ TEST_P(TargetTest, PutsItsStubInFrontPaddedToItsArchiveOffset) {
 
     PackRun list = Pack({"list", (dir / "OUT.EXE").string()});
     EXPECT_EQ(list.code, 0) << list.out << list.err;
+    EXPECT_NE(list.out.find(std::string("program  ") + c.program + "\n"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find(std::to_string(c.archiveOffset) + " + " + std::to_string(archiveSize) + " = "),
               std::string::npos)
         << list.out;
@@ -50,9 +52,9 @@ TEST_P(TargetTest, PutsItsStubInFrontPaddedToItsArchiveOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, TargetTest,
-    testing::Values(TargetCase{"Default", {}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset)},
-                    TargetCase{"Linux", {"--target", "linux"}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset)},
-                    TargetCase{"Dos", {"--target=dos"}, SyntheticDosStub(), DosStubBlockOffset, size_t(DosProgramSize)}),
+    testing::Values(TargetCase{"Default", {}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset), "linux"},
+                    TargetCase{"Linux", {"--target", "linux"}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset), "linux"},
+                    TargetCase{"Dos", {"--target=dos"}, SyntheticDosStub(), DosStubBlockOffset, size_t(DosProgramSize), "dos"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScratchTest, AnUnknownTargetIsOneLineAndExitCode2WithNothingWritten) {
