@@ -155,8 +155,10 @@ void ExpectSameState(const Snapshot& got, const Snapshot& want, const std::strin
 
 struct SameScreensCase {
     const char* what;
-    const char* keys;
-    bool ownPicture;
+    std::string keys;
+    bool ownPicture = false;
+    const char* folder = nullptr;  // made at the drive's root on both machines before the run
+    const char* neverMade = nullptr;  // left absent from the drive's root by both
 };
 
 void PrintTo(const SameScreensCase& c, std::ostream* out) { *out << c.what; }
@@ -177,10 +179,18 @@ TEST_P(SameScreens, AsTheLinuxBuildAtEveryKeyReadAndAtTheEnd) {
     Pack(dos.installer, release, "TESTREL", picture, "dos");
     fs::path linuxRoot = MakeTempDir("drive");
     fs::create_directories(linuxRoot / "WORK");
+    if (c.folder) {
+        fs::create_directory(linuxRoot / c.folder);
+        fs::create_directory(dos.root / c.folder);
+    }
     fs::path linuxInstaller = linuxRoot / "WORK" / "INSTALL.EXE";
     Pack(linuxInstaller, release, "TESTREL", picture);
     RunResult onLinux = RunInstaller({linuxInstaller, linuxRoot / "WORK", c.keys, "", linuxRoot});
     RunResult onDos = dos.Run(c.keys);
+    if (c.neverMade) {
+        EXPECT_FALSE(fs::exists(linuxRoot / c.neverMade));
+        EXPECT_FALSE(fs::exists(dos.root / c.neverMade));
+    }
     fs::remove_all(linuxRoot);
     ASSERT_EQ(onDos.exitCode, 0) << onDos.out << onDos.err;
     ASSERT_EQ(onLinux.exitCode, 0) << onLinux.out << onLinux.err;
@@ -202,12 +212,29 @@ TEST_P(SameScreens, AsTheLinuxBuildAtEveryKeyReadAndAtTheEnd) {
     EXPECT_EQ(linuxShot, onLinux.snapshots.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, SameScreens,
-    ::testing::Values(SameScreensCase{"a full install", "c:\\dest{Enter}{Enter}{Enter}", false},
-                      SameScreensCase{"a full install under a picture of the release maker's",
-                                      "c:\\dest{Enter}{Enter}{Enter}", true},
-                      SameScreensCase{"the field's editing keys, then Esc",
-                                      "abc{Left}{Left}{Del}{Home}{Ins}x{End}{Bksp}{Right}{Up}{Esc}", false}));
+// A destination typed as 38 letters below a folder that is not there comes
+// back as a text of 50, longer than the field: it runs on past column 80,
+// where the cursor is refused a place.
+const std::string longBack = "new\\" + std::string(38, 'a') + "{Enter}";
+std::string RightTimes(int count) {
+    std::string keys;
+    for (int i = 0; i < count; ++i) keys += "{Right}";
+    return keys;
+}
+
+const SameScreensCase sameScreensCases[] = {
+    {"a full install", "c:\\dest{Enter}{Enter}{Enter}"},
+    {"a full install under a picture of the release maker's", "c:\\dest{Enter}{Enter}{Enter}", true},
+    {"the field's editing keys, then Esc", "abc{Left}{Left}{Del}{Home}{Ins}x{End}{Bksp}{Right}{Up}{Esc}"},
+    {"a full install into the drive's root", "c:\\{Enter}{Enter}{Enter}"},
+    {"a drive that is not there", "Q:\\{Enter}{Esc}"},
+    {"a destination that ends in two backslashes, its folder there", "c:\\games\\\\{Enter}{Esc}", false, "GAMES"},
+    {"a destination that ends in two backslashes, its folder not there", "c:\\games\\\\{Enter}{Esc}", false,
+     nullptr, "GAMES"},
+    {"a text longer than the field: Left, Home, End, Backspace", longBack + "{Left}{Home}{End}{Bksp}{Esc}"},
+    {"a text longer than the field: Backspace at its end, Del at its start", longBack + "{Bksp}{Home}{Del}{Esc}"},
+    {"a text longer than the field: Del at the field's width + 1", longBack + "{Home}" + RightTimes(43) + "{Del}{Esc}"},
+};
+INSTANTIATE_TEST_SUITE_P(Runs, SameScreens, ::testing::ValuesIn(sameScreensCases));
 
 }  // namespace

@@ -12,6 +12,7 @@
 struct HostPath {
     uint8_t attribute;        // of the entry found (AttributeDirectory, AttributeReadOnly); 0 when missing
     bool readOnly;            // the drive is write-protected
+    bool trailing;            // the DOS path ends in a backslash, and not at the root
     uint16_t mode;            // of the entry found, its host permissions; 0 when missing
     int nameEnd;              // the end of the last component in full; 3 at the root
     int rootLength;           // of the drive's folder, which host begins with
