@@ -23,7 +23,9 @@ struct DosMachine : ReleaseDrive {
     void PackEntries(const std::vector<std::string>& entries) { Pack(installer, entries, "TESTREL", "", "dos"); }
     void PackRelease() { PackEntries(Release()); }
 
-    RunResult Run(const std::string& keys) { return RunInDosBox({root, "\\WORK", "INSTALL.EXE", keys}); }
+    RunResult Run(const std::string& keys, const std::string& resident = "") {
+        return RunInDosBox({root, "\\WORK", "INSTALL.EXE", keys, resident});
+    }
     std::string Archive() const { return ReadFile(installer).substr(DosArchiveOffset); }
 
     void ExpectReleaseIn(const fs::path& dest) const { ReleaseDrive::ExpectReleaseIn(dest, "MOX-INFO.RAN"); }
@@ -42,7 +44,7 @@ TEST(DosInstaller, AnEmptyArchiveEndsAfterTheFirstMessage) {
 }
 
 // Cut before the archive, the separation reads past the end; cut in the
-// archive, the extraction does. The report goes to standard output, at the same
+// archive, the extraction does, also when its last read comes one byte short. The report goes to standard output, at the same
 // location run after run.
 TEST(DosInstaller, ACutInstallerReportsReadPastEndOnStandardOutputAtAFixedLocation) {
     struct Cut {
@@ -51,7 +53,8 @@ TEST(DosInstaller, ACutInstallerReportsReadPastEndOnStandardOutputAtAFixedLocati
         const char* keys;
     };
     for (const Cut& cut : {Cut{"before the archive", long(DosArchiveOffset) - 100, ""},
-                           Cut{"in the archive", -50, "C:\\DEST{Enter}{Enter}{Enter}"}}) {
+                           Cut{"in the archive", -50, "C:\\DEST{Enter}{Enter}{Enter}"},
+                           Cut{"by its last byte", -1, "C:\\DEST{Enter}{Enter}{Enter}"}}) {
         DosMachine m;
         m.PackRelease();
         std::string bytes = ReadFile(m.installer);
@@ -69,6 +72,49 @@ TEST(DosInstaller, ACutInstallerReportsReadPastEndOnStandardOutputAtAFixedLocati
         EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), kept.substr(std::min(kept.size(), DosArchiveOffset)))
             << cut.where << ": the archive as far as it goes";
     }
+}
+
+// A device error comes as a critical error (int 24h): the call is failed,
+// never asked about, and the report numbers it 150 plus the device's code.
+TEST(DosInstaller, ADeviceErrorEndsWithTheReportOfItsOwnNumber) {
+    struct Fault {
+        const char* resident;
+        const char* keys;
+        DosError number;
+    };
+    for (const Fault& fault : {
+             Fault{"DEVFAULT.COM 3C TEMPINST.MOX 00", "", DosWriteProtected},  // creating the temporary archive
+             Fault{"DEVFAULT.COM 39 DOCS 02", "C:\\DEST{Enter}{Enter}", DosDriveNotReady},  // a directory of the release
+             Fault{"DEVFAULT.COM 3D INSTALL.EXE 0C", "", DosHardwareFailure},  // opening its own file
+         }) {
+        DosMachine m;
+        m.PackRelease();
+        RunResult r = m.Run(fault.keys, fault.resident);
+        EXPECT_EQ(r.exitCode, fault.number) << fault.resident << r.out;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("^" + DosReport(fault.number) + "$")))
+            << fault.resident << ": " << r.out;
+        ASSERT_FALSE(r.snapshots.empty()) << fault.resident;
+        EXPECT_EQ(r.Last().exitCode, fault.number) << fault.resident;
+    }
+}
+
+// A Ctrl-C that DOS finds during a service (int 23h) ends the program with
+// 255 at once: no message, and the screen and the temporary archive as they
+// stood when the service was asked for.
+TEST(DosInstaller, ACtrlCThatDosReportsEndsWith255AndChangesNothing) {
+    DosMachine m;
+    m.PackRelease();
+    RunResult r = m.Run("C:\\DEST{Enter}", "DEVFAULT.COM 4E DEST ^C");
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(r.out, "");
+    ASSERT_EQ(r.snapshots.size(), 9u) << "one at each key read, then the end";
+    const Snapshot &atEnter = r.snapshots[7], &end = r.snapshots[8];
+    EXPECT_EQ(end.exitCode, 255);
+    EXPECT_EQ(end.Text(37, 8, 7), "C:\\DEST");
+    EXPECT_TRUE(end.screen == atEnter.screen) << "the field as the last key left it, nothing written since";
+    EXPECT_EQ(end.cursorStart, 32) << "hidden once the field was left";
+    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
+    EXPECT_FALSE(fs::exists(m.root / "DEST"));
 }
 
 // An Enter or an extended key at the banner: either ends the final wait.
