@@ -24,7 +24,8 @@ struct HostPath {
 // wildcards is set; with them, or when more than one entry matches, the first
 // entry that passes the attribute (AttributeDirectory: directories too) is
 // taken. Returns DosFileNotFound when only the last component is missing,
-// target then naming the entry to make.
+// target then naming the entry to make; a name that ends in a backslash
+// names a directory that must be there (DosPathNotFound).
 DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wildcards);
 
 // Opens the entry found beneath its drive's root (beneath.h); made after the
