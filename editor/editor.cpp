@@ -13,6 +13,11 @@ void SetCursorShape(uint8_t shape) {
     BiosSetCursorType(CursorShapeLines[shape & 3][0], CursorShapeLines[shape & 3][1]);
 }
 
+// cell counts the screen's cells row by row from 0. A text longer than the
+// field runs on past column 80 onto the next row, as the console writes it,
+// and is repainted in the cells it stands in.
+void PlaceAt(int cell) { ConsoleMoveCursor(cell % ScreenColumns + 1, cell / ScreenColumns + 1); }
+
 }  // namespace
 
 uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour, uint8_t textColour,
@@ -20,25 +25,26 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
                   Text& text) {
     SetCursorShape(CursorUnderline);
     bool insertMode = true;
-    // The cursor's place in the text, counted from 0 (its position less one).
-    // A place right of column 80, in a text longer than the field, is one the
-    // console refuses: the cursor then stays where it stood.
+    // The cursor's place in the text, counted from 0 (its position less one),
+    // and the cell of the field's first character.
     int offset = text.length;
+    int first = (row - 1) * ScreenColumns + column - 1;
 
     ConsoleSetBackground(backgroundColour);
     ConsoleSetForeground(fillColour);
-    ConsoleMoveCursor(column, row);
+    PlaceAt(first);
     for (int i = 0; i < width; ++i) ConsoleWriteChar(fillChar);
     ConsoleSetForeground(textColour);
 
     // The text is repainted from offset repaintFrom on (-1: not at all), as
     // typed or masked: one small square for each character. After a deletion
-    // the fill character goes where the repaint has left the cursor.
+    // the cell after the text gets the fill character; the repaint has just
+    // left the cursor there.
     int repaintFrom = 0;
     bool deleted = false;
     for (;;) {
         if (repaintFrom >= 0) {
-            ConsoleMoveCursor(column + repaintFrom, row);
+            PlaceAt(first + repaintFrom);
             for (int i = repaintFrom; i < text.length; ++i)
                 ConsoleWriteChar(displayMode == 1 ? text.chars[i] : char(GlyphSmallSquare));
             if (deleted) {
@@ -48,6 +54,8 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, uint8_t fillColour
             }
             repaintFrom = -1;
         }
+        // A place right of column 80, in a text longer than the field, is one
+        // the console refuses: the cursor then stays where it stood.
         ConsoleMoveCursor(column + offset, row);
         uint8_t key = WaitForKey();
         // Only an extended key's scan code and the control codes other than

@@ -242,7 +242,7 @@ TEST_F(Editor, DelAfterAFullTextPaintsNothingRightOfTheField) {
 // A text longer than the field: 50 characters run from the field past
 // column 80 onto the next row, where the last of them stands at LastColumn.
 // A place right of column 80 is one the console refuses, so there the cursor
-// stays where it stood, and a repaint or fill cell goes where that is.
+// stays where it stood; the text is repainted in the cells it stands in.
 constexpr int FieldRowCells = ScreenColumns - FieldColumn + 1, NextRow = FieldRow + 1;
 constexpr int LongTextLength = 50, LastColumn = LongTextLength - FieldRowCells;
 
@@ -310,9 +310,10 @@ void PrintTo(const DeletionCase& c, std::ostream* os) {
 
 class LongTextDeletion : public LongText, public testing::WithParamInterface<DeletionCase> {};
 
-// A fill cell in light grey on red, the text's cells white on red, a blank
-// never written in the start's attribute.
-TEST_P(LongTextDeletion, PaintsWhereTheCursorStands) {
+// The cell after the new end gets the fill character, in light grey on red,
+// but for Del at the field's width + 1; the text's cells are white on red, a
+// blank never written keeps the start's attribute.
+TEST_P(LongTextDeletion, RepaintsTheTextAndTheCellAfterIt) {
     const DeletionCase& c = GetParam();
     Result r = EditLong(c.keys);
     EXPECT_EQ(r.text, c.after);
@@ -343,12 +344,13 @@ std::vector<int> Then(std::vector<int> keys, std::initializer_list<int> more) {
 
 const std::string fill(1, char(FieldFill));
 const DeletionCase deletionCases[] = {
-    // The repaint's place is refused: the fill cell goes after the painted text.
-    {"BackspaceAtTheEnd", {KeyBackspace, KeyEnter}, longText.substr(0, LongTextLength - 1), longText + fill,
-     LastColumn + 2, NextRow},
-    // End left the cursor at Home's place, where the fill cell then goes.
+    {"BackspaceAtTheEnd", {KeyBackspace, KeyEnter}, longText.substr(0, LongTextLength - 1),
+     longText.substr(0, LongTextLength - 1) + fill + " ", LastColumn + 1, NextRow},
+    // End asked for a place right of column 80 and left the cursor at Home's;
+    // the repaint still goes to the text's own cells.
     {"BackspaceAfterHomeAndEnd", {0, ScanHome, 0, ScanEnd, KeyBackspace, KeyEnter},
-     longText.substr(0, LongTextLength - 1), fill + longText.substr(1) + " ", FieldColumn + 1, FieldRow},
+     longText.substr(0, LongTextLength - 1), longText.substr(0, LongTextLength - 1) + fill + " ", LastColumn + 1,
+     NextRow},
     {"DelAtTheStart", {0, ScanHome, 0, ScanDel, KeyEnter}, longText.substr(1), longText.substr(1) + fill + " ",
      FieldColumn, FieldRow},
     // The text's old last cell keeps its character.
