@@ -15,8 +15,7 @@ void SetCursorShape(uint8_t shape) {
 
 // cell counts the screen's cells row by row from 0. A text longer than the
 // field runs on past column 80 onto the next row, as the console writes it,
-// so the cursor follows it there instead of being refused a place off the
-// screen.
+// and is repainted in the cells it stands in.
 void PlaceAt(int cell) { ConsoleMoveCursor(cell % ScreenColumns + 1, cell / ScreenColumns + 1); }
 
 }  // namespace
@@ -38,9 +37,9 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, Colour fillColour,
     ConsoleSetForeground(textColour);
 
     // The text is repainted from offset repaintFrom on (-1: not at all), as
-    // typed or masked: one small square for each character. After a deletion the cell
-    // that the text's old last character held gets the fill character; the
-    // repaint has just left the cursor there, as far as the screen reaches.
+    // typed or masked: one small square for each character. After a deletion
+    // the cell after the text gets the fill character; the repaint has just
+    // left the cursor there.
     int repaintFrom = 0;
     bool deleted = false;
     for (;;) {
@@ -55,7 +54,9 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, Colour fillColour,
             }
             repaintFrom = -1;
         }
-        PlaceAt(first + offset);
+        // A place right of column 80, in a text longer than the field, is one
+        // the console refuses: the cursor then stays where it stood.
+        ConsoleMoveCursor(column + offset, row);
         uint8_t key = WaitForKey();
         // Only an extended key's scan code and the control codes other than
         // Backspace can end editing; control codes do nothing else.
@@ -63,6 +64,10 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, Colour fillColour,
         if (key == KeyExtendedLead) key = ReadKey();
         if (command && (terminators.bits[key >> 3] >> (key & 7) & 1)) return key;
         int length = text.length;
+        // Del at the field's width + 1 leaves the cell after the text as it
+        // is, so that nothing is painted right of a full field; Backspace
+        // always clears it.
+        int keepsCell = width;
         if (!command) {
             if (key != KeyBackspace) {
                 // Inserting needs room in the field; overwriting replaces the
@@ -83,6 +88,7 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, Colour fillColour,
             if (offset == 0) continue;
             --offset;
             key = ScanDel;
+            keepsCell = -1;
         }
         if (key == ScanHome) offset = 0;
         if (key == ScanLeft && offset > 0) --offset;
@@ -95,11 +101,7 @@ uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, Colour fillColour,
         if (key == ScanDel) {
             Delete(text, offset + 1, 1);
             repaintFrom = offset;
-            // With the cursor after a text that fills the field there is no
-            // cell of the field left to clear. A text longer than the field
-            // that lost a character still has its old last cell to clear,
-            // wherever the cursor stands.
-            deleted = offset != width || text.length < length;
+            deleted = offset != keepsCell;
         }
     }
 }

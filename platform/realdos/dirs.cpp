@@ -53,24 +53,34 @@ DosError ChangeDir(const Text& path) {
 
 DosError MakeDir(const Text& path) { return PathCall(Int21MakeDir, path); }
 
-// The root of a drive has no entry of its own; it is the directory that an
-// expanded "C:\" names, and only the directory attribute lets it match.
+// The root of a drive has no entry of its own: DOS is asked for the entries
+// in it instead, which tells a drive that is there (with entries or
+// without) from one that is missing or not ready; only the directory
+// attribute lets the root itself match.
 DosError FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute) {
-    if (DriveOnly(path) || (path.length == 3 && path.chars[1] == ':' && path.chars[2] == '\\')) {
-        if (!(attribute & AttributeDirectory)) return DosNoMoreFiles;
-        foundAttribute = AttributeDirectory;
-        return DosOk;
-    }
     // Find first fills the 43-byte transfer area; the found entry's attribute
     // stands at offset 15h.
     constexpr int FoundAttribute = 0x15;
     static uint8_t transferArea[43];
+    static char rootEntries[] = "?:\\*.*";
     Registers area = {Int21SetTransferArea, 0, 0, uint16_t(uintptr_t(transferArea)), 0, 0};
     CallDos(area);
     char zeroEnded[256];
-    Registers r = {Int21FindFirst, 0, attribute, uint16_t(uintptr_t(ZeroEnded(path, zeroEnded))), 0, 0};
+    const char* pattern = ZeroEnded(path, zeroEnded);
+    bool root = DriveOnly(path) || (path.length == 3 && path.chars[1] == ':' && path.chars[2] == '\\');
+    if (root) {
+        rootEntries[0] = path.chars[0];
+        pattern = rootEntries;
+    }
+    Registers r = {Int21FindFirst, 0, attribute, uint16_t(uintptr_t(pattern)), 0, 0};
     DosError error = CallDos(r);
-    if (error == DosFileNotFound) return DosNoMoreFiles;
-    if (!error) foundAttribute = transferArea[FoundAttribute];
-    return error;
+    if (error == DosFileNotFound) error = DosNoMoreFiles;
+    if (!root) {
+        if (!error) foundAttribute = transferArea[FoundAttribute];
+        return error;
+    }
+    if (error && error != DosNoMoreFiles) return error;
+    if (!(attribute & AttributeDirectory)) return DosNoMoreFiles;
+    foundAttribute = AttributeDirectory;
+    return DosOk;
 }

@@ -112,7 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
     Names, Creating,
     testing::Values(CreateCase{"File", [] { return Create("new.txt"); }, "NEW.TXT old.txt"},
                     CreateCase{"Directory", [] { return MakeDir(T("sub")); }, "SUB old.txt"},
-                    CreateCase{"DirectoryWithBackslash", [] { return MakeDir(T("sub\\")); }, "SUB old.txt"},
                     CreateCase{"RenameTarget", [] { return FileRename(T("old.txt"), T("renamed.txt")); },
                                "RENAMED.TXT"},
                     CreateCase{"ExistingNameKept", [] { return Create("OLD.TXT"); }, "old.txt"}),

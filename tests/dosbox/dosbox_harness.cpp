@@ -86,8 +86,13 @@ RunResult RunInDosBox(const DosRun& run) {
     // test true from its number on, so the last one that holds is the code.
     std::string batch = "@ECHO OFF\r\nC:\r\nCD " + (run.startDir.empty() ? std::string("\\") : run.startDir) +
                         "\r\nD:\\KEYFEED.COM D:\\KEYS.BIN D:\\SNAPS D:\\ERR.TXT > D:\\FEED.TXT\r\n"
-                        "IF ERRORLEVEL 1 GOTO END\r\nCLS\r\n" +
-                        run.command + " > D:\\OUT.TXT\r\n";
+                        "IF ERRORLEVEL 1 GOTO END\r\n";
+    if (!run.resident.empty()) {
+        std::string program = run.resident.substr(0, run.resident.find(' '));
+        fs::copy_file(DosTestProgram(program), work / program);
+        batch += "D:\\" + run.resident + " > D:\\FEED.TXT\r\nIF ERRORLEVEL 1 GOTO END\r\n";
+    }
+    batch += "CLS\r\n" + run.command + " > D:\\OUT.TXT\r\n";
     for (int level = 0; level < 256; ++level)
         batch += "IF ERRORLEVEL " + std::to_string(level) + " SET CODE=" + std::to_string(level) + "\r\n";
     batch += "ECHO %CODE%> D:\\EXIT.TXT\r\n:END\r\nEXIT\r\n";
@@ -116,7 +121,7 @@ RunResult RunInDosBox(const DosRun& run) {
     }
     result.snapshots = ReadParsedSnapshots(work / "SNAPS");
     fs::remove_all(work);
-    if (!feeder.empty()) throw std::runtime_error("the key feeder refused: " + feeder);
+    if (!feeder.empty()) throw std::runtime_error("the key feeder or the resident program refused: " + feeder);
     if (status != 0 || exitText.empty())
         throw std::runtime_error("DOSBox did not finish the run (status " + std::to_string(status) + "): " + log + errors);
     result.exitCode = std::stoi(exitText);

@@ -31,6 +31,9 @@ struct DosRun {
     std::string startDir;  // the DOS directory the program starts in, such as "\\WORK"
     std::string command;   // the command line, such as "INSTALL.EXE"
     std::string keys;      // the key script
+    // A resident program of the tests and its arguments, installed after the
+    // key feeder, such as "DEVFAULT.COM 3C TEMPINST.MOX 00"; empty for none.
+    std::string resident = {};
 };
 
 // The exit code as the shell's ERRORLEVEL gives it after the run, standard

@@ -23,7 +23,9 @@ struct DosMachine : ReleaseDrive {
     void PackEntries(const std::vector<std::string>& entries) { Pack(installer, entries, "TESTREL", "", "dos"); }
     void PackRelease() { PackEntries(Release()); }
 
-    RunResult Run(const std::string& keys) { return RunInDosBox({root, "\\WORK", "INSTALL.EXE", keys}); }
+    RunResult Run(const std::string& keys, const std::string& resident = "") {
+        return RunInDosBox({root, "\\WORK", "INSTALL.EXE", keys, resident});
+    }
     std::string Archive() const { return ReadFile(installer).substr(DosArchiveOffset); }
 
     void ExpectReleaseIn(const fs::path& dest) const { ReleaseDrive::ExpectReleaseIn(dest, "MOX-INFO.RAN"); }
@@ -42,7 +44,7 @@ TEST(DosInstaller, AnEmptyArchiveEndsAfterTheFirstMessage) {
 }
 
 // Cut before the archive, the separation reads past the end; cut in the
-// archive, the extraction does. The report goes to standard output, at the same
+// archive, the extraction does, also when its last read comes one byte short. The report goes to standard output, at the same
 // location run after run.
 TEST(DosInstaller, ACutInstallerReportsReadPastEndOnStandardOutputAtAFixedLocation) {
     struct Cut {
@@ -51,7 +53,8 @@ TEST(DosInstaller, ACutInstallerReportsReadPastEndOnStandardOutputAtAFixedLocati
         const char* keys;
     };
     for (const Cut& cut : {Cut{"before the archive", long(DosArchiveOffset) - 100, ""},
-                           Cut{"in the archive", -50, "C:\\DEST{Enter}{Enter}{Enter}"}}) {
+                           Cut{"in the archive", -50, "C:\\DEST{Enter}{Enter}{Enter}"},
+                           Cut{"by its last byte", -1, "C:\\DEST{Enter}{Enter}{Enter}"}}) {
         DosMachine m;
         m.PackRelease();
         std::string bytes = ReadFile(m.installer);
@@ -69,6 +72,49 @@ TEST(DosInstaller, ACutInstallerReportsReadPastEndOnStandardOutputAtAFixedLocati
         EXPECT_EQ(ReadFile(m.work / "TEMPINST.MOX"), kept.substr(std::min(kept.size(), DosArchiveOffset)))
             << cut.where << ": the archive as far as it goes";
     }
+}
+
+// A device error comes as a critical error (int 24h): the call is failed,
+// never asked about, and the report numbers it 150 plus the device's code.
+TEST(DosInstaller, ADeviceErrorEndsWithTheReportOfItsOwnNumber) {
+    struct Fault {
+        const char* resident;
+        const char* keys;
+        DosError number;
+    };
+    for (const Fault& fault : {
+             Fault{"DEVFAULT.COM 3C TEMPINST.MOX 00", "", DosWriteProtected},  // creating the temporary archive
+             Fault{"DEVFAULT.COM 39 DOCS 02", "C:\\DEST{Enter}{Enter}", DosDriveNotReady},  // a directory of the release
+             Fault{"DEVFAULT.COM 3D INSTALL.EXE 0C", "", DosHardwareFailure},  // opening its own file
+         }) {
+        DosMachine m;
+        m.PackRelease();
+        RunResult r = m.Run(fault.keys, fault.resident);
+        EXPECT_EQ(r.exitCode, fault.number) << fault.resident << r.out;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("^" + DosReport(fault.number) + "$")))
+            << fault.resident << ": " << r.out;
+        ASSERT_FALSE(r.snapshots.empty()) << fault.resident;
+        EXPECT_EQ(r.Last().exitCode, fault.number) << fault.resident;
+    }
+}
+
+// A Ctrl-C that DOS finds during a service (int 23h) ends the program with
+// 255 at once: no message, and the screen and the temporary archive as they
+// stood when the service was asked for.
+TEST(DosInstaller, ACtrlCThatDosReportsEndsWith255AndChangesNothing) {
+    DosMachine m;
+    m.PackRelease();
+    RunResult r = m.Run("C:\\DEST{Enter}", "DEVFAULT.COM 4E DEST ^C");
+    EXPECT_EQ(r.exitCode, 255) << r.out;
+    EXPECT_EQ(r.out, "");
+    ASSERT_EQ(r.snapshots.size(), 9u) << "one at each key read, then the end";
+    const Snapshot &atEnter = r.snapshots[7], &end = r.snapshots[8];
+    EXPECT_EQ(end.exitCode, 255);
+    EXPECT_EQ(end.Text(37, 8, 7), "C:\\DEST");
+    EXPECT_TRUE(end.screen == atEnter.screen) << "the field as the last key left it, nothing written since";
+    EXPECT_EQ(end.cursorStart, 32) << "hidden once the field was left";
+    EXPECT_TRUE(fs::exists(m.work / "TEMPINST.MOX"));
+    EXPECT_FALSE(fs::exists(m.root / "DEST"));
 }
 
 // An Enter or an extended key at the banner: either ends the final wait.
@@ -156,8 +202,10 @@ void ExpectSameState(const Snapshot& got, const Snapshot& want, const std::strin
 struct SameScreensCase {
     const char* name;
     const char* what;
-    const char* keys;
-    bool ownPicture;
+    std::string keys;
+    bool ownPicture = false;
+    const char* folder = nullptr;  // made at the drive's root on both machines before the run
+    const char* neverMade = nullptr;  // left absent from the drive's root by both
 };
 
 void PrintTo(const SameScreensCase& c, std::ostream* out) { *out << c.what; }
@@ -178,10 +226,18 @@ TEST_P(SameScreens, AsTheLinuxBuildAtEveryKeyReadAndAtTheEnd) {
     Pack(dos.installer, release, "TESTREL", picture, "dos");
     fs::path linuxRoot = MakeTempDir("drive");
     fs::create_directories(linuxRoot / "WORK");
+    if (c.folder) {
+        fs::create_directory(linuxRoot / c.folder);
+        fs::create_directory(dos.root / c.folder);
+    }
     fs::path linuxInstaller = linuxRoot / "WORK" / "INSTALL.EXE";
     Pack(linuxInstaller, release, "TESTREL", picture);
     RunResult onLinux = RunInstaller({linuxInstaller, linuxRoot / "WORK", c.keys, "", linuxRoot});
     RunResult onDos = dos.Run(c.keys);
+    if (c.neverMade) {
+        EXPECT_FALSE(fs::exists(linuxRoot / c.neverMade));
+        EXPECT_FALSE(fs::exists(dos.root / c.neverMade));
+    }
     fs::remove_all(linuxRoot);
     ASSERT_EQ(onDos.exitCode, 0) << onDos.out << onDos.err;
     ASSERT_EQ(onLinux.exitCode, 0) << onLinux.out << onLinux.err;
@@ -203,14 +259,30 @@ TEST_P(SameScreens, AsTheLinuxBuildAtEveryKeyReadAndAtTheEnd) {
     EXPECT_EQ(linuxShot, onLinux.snapshots.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, SameScreens,
-    ::testing::Values(SameScreensCase{"FullInstall", "a full install", "c:\\dest{Enter}{Enter}{Enter}", false},
-                      SameScreensCase{"FullInstallUnderOwnPicture",
-                                      "a full install under a picture of the release maker's",
-                                      "c:\\dest{Enter}{Enter}{Enter}", true},
-                      SameScreensCase{"EditingKeysThenEsc", "the field's editing keys, then Esc",
-                                      "abc{Left}{Left}{Del}{Home}{Ins}x{End}{Bksp}{Right}{Up}{Esc}", false}),
-    [](const testing::TestParamInfo<SameScreensCase>& info) { return std::string(info.param.name); });
+// A destination typed as 38 letters below a folder that is not there comes
+// back as a text of 50, longer than the field: it runs on past column 80,
+// where the cursor is refused a place.
+const std::string longBack = "new\\" + std::string(38, 'a') + "{Enter}";
+std::string RightTimes(int count) {
+    std::string keys;
+    for (int i = 0; i < count; ++i) keys += "{Right}";
+    return keys;
+}
+
+const SameScreensCase sameScreensCases[] = {
+    {"FullInstall", "a full install", "c:\\dest{Enter}{Enter}{Enter}"},
+    {"FullInstallUnderOwnPicture", "a full install under a picture of the release maker's", "c:\\dest{Enter}{Enter}{Enter}", true},
+    {"EditingKeysThenEsc", "the field's editing keys, then Esc", "abc{Left}{Left}{Del}{Home}{Ins}x{End}{Bksp}{Right}{Up}{Esc}"},
+    {"FullInstallIntoTheRoot", "a full install into the drive's root", "c:\\{Enter}{Enter}{Enter}"},
+    {"DriveNotThere", "a drive that is not there", "Q:\\{Enter}{Esc}"},
+    {"TwoBackslashesFolderThere", "a destination that ends in two backslashes, its folder there", "c:\\games\\\\{Enter}{Esc}", false, "GAMES"},
+    {"TwoBackslashesFolderNotThere", "a destination that ends in two backslashes, its folder not there", "c:\\games\\\\{Enter}{Esc}", false,
+     nullptr, "GAMES"},
+    {"LongTextLeftHomeEndBackspace", "a text longer than the field: Left, Home, End, Backspace", longBack + "{Left}{Home}{End}{Bksp}{Esc}"},
+    {"LongTextBackspaceThenDel", "a text longer than the field: Backspace at its end, Del at its start", longBack + "{Bksp}{Home}{Del}{Esc}"},
+    {"LongTextDelAtWidthPlusOne", "a text longer than the field: Del at the field's width + 1", longBack + "{Home}" + RightTimes(43) + "{Del}{Esc}"},
+};
+INSTANTIATE_TEST_SUITE_P(Runs, SameScreens, ::testing::ValuesIn(sameScreensCases),
+                         [](const testing::TestParamInfo<SameScreensCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

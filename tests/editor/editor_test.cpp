@@ -241,16 +241,20 @@ TEST_F(Editor, DelAfterAFullTextPaintsNothingRightOfTheField) {
 
 // A text longer than the field: 50 characters run from the field past
 // column 80 onto the next row, where the last of them stands at LastColumn.
+// A place right of column 80 is one the console refuses, so there the cursor
+// stays where it stood; the text is repainted in the cells it stands in.
 constexpr int FieldRowCells = ScreenColumns - FieldColumn + 1, NextRow = FieldRow + 1;
 constexpr int LongTextLength = 50, LastColumn = LongTextLength - FieldRowCells;
 
+const std::string longText = std::string(40, 'a') + "bcdefghijk";
+
 class LongText : public Editor {
 protected:
-    const std::string text = std::string(40, 'a') + "bcdefghijk";
     void SetUp() override {
         Editor::SetUp();
-        ASSERT_EQ(int(text.size()), LongTextLength);
+        ASSERT_EQ(int(longText.size()), LongTextLength);
     }
+    // The cells from the field's first on, its row to column 80, then the next row.
     void ExpectShown(const std::string& shown) {
         EXPECT_EQ(Chars(FieldColumn, FieldRow, FieldRowCells) + Chars(1, NextRow, int(shown.size()) - FieldRowCells),
                   shown);
@@ -259,58 +263,72 @@ protected:
     }
     Result EditLong(const std::vector<int>& keys) {
         Call call;
-        call.text = text;
+        call.text = longText;
         return Edit(call, keys);
     }
 };
 
 TEST_F(LongText, IsPaintedInFullAndRefusesInsertion) {
     Result r = EditLong({'x', 0, ScanHome, 'y', KeyEnter});
-    EXPECT_EQ(r.text, text);
-    ExpectShown(text);
+    EXPECT_EQ(r.text, longText);
+    ExpectShown(longText);
     EXPECT_EQ(CharAt(LastColumn + 1, NextRow), ' ');
     EXPECT_EQ(r.column, FieldColumn) << "Home";
     EXPECT_EQ(r.row, FieldRow);
 }
 
-TEST_F(LongText, CursorFollowsTheTextOntoTheNextRow) {
+TEST_F(LongText, TheCursorStaysWhereItStoodForAPlaceRightOfColumn80) {
     std::vector<std::pair<int, int>> places;
     atKeyRead = [&] { places.push_back({ConsoleCursorColumn(), ConsoleCursorRow()}); };
     EditLong({0, ScanLeft, 0, ScanHome, 0, ScanEnd, KeyEnter});
     // Each key read: the 0 and the scan code of each extended key, then Enter.
+    // The painted text left the cursor after its end; Left and End ask for
+    // places right of column 80.
     const std::vector<std::pair<int, int>> expected = {
-        {LastColumn + 1, NextRow}, {LastColumn + 1, NextRow}, {LastColumn, NextRow}, {LastColumn, NextRow},
-        {FieldColumn, FieldRow},   {FieldColumn, FieldRow},   {LastColumn + 1, NextRow}};
+        {LastColumn + 1, NextRow}, {LastColumn + 1, NextRow}, {LastColumn + 1, NextRow}, {LastColumn + 1, NextRow},
+        {FieldColumn, FieldRow},   {FieldColumn, FieldRow},   {FieldColumn, FieldRow}};
     EXPECT_EQ(places, expected);
 }
 
 TEST_F(LongText, OverwriteWorksUpToTheFieldsWidth) {
     Result r = EditLong({0, ScanHome, 0, ScanIns, 'z', 0, ScanEnd, 'y', KeyEnter});
-    EXPECT_EQ(r.text, "z" + text.substr(1));
-    ExpectShown("z" + text.substr(1));
+    EXPECT_EQ(r.text, "z" + longText.substr(1));
+    ExpectShown("z" + longText.substr(1));
 }
 
 struct DeletionCase {
     const char* name;
     std::vector<int> keys;
     std::string after;
+    std::string shown;  // the cells from the field's first on, as ExpectShown reads them, one more than the text
+    int column, row;    // of the cursor when editing ended
 };
 void PrintTo(const DeletionCase& c, std::ostream* os) {
-    PrintRow(os, c.name, Field("keys", c.keys), Field("after", c.after));
+    PrintRow(os, c.name, Field("keys", c.keys), Field("after", c.after), Field("column", c.column),
+             Field("row", c.row));
 }
 
 class LongTextDeletion : public LongText, public testing::WithParamInterface<DeletionCase> {};
 
-TEST_P(LongTextDeletion, ClearsTheCellAfterTheNewEnd) {
-    Result r = EditLong(GetParam().keys);
-    EXPECT_EQ(r.text, GetParam().after);
-    ExpectShown(GetParam().after);
-    EXPECT_EQ(CharAt(LastColumn, NextRow), uint8_t(FieldFill));
-    EXPECT_EQ(AttrAt(LastColumn, NextRow), 71);
-    EXPECT_EQ(CharAt(FieldColumn, FieldRow), 'a') << "nothing painted at another place";
+// The cell after the new end gets the fill character, in light grey on red,
+// but for Del at the field's width + 1; the text's cells are white on red, a
+// blank never written keeps the start's attribute.
+TEST_P(LongTextDeletion, RepaintsTheTextAndTheCellAfterIt) {
+    const DeletionCase& c = GetParam();
+    Result r = EditLong(c.keys);
+    EXPECT_EQ(r.text, c.after);
+    EXPECT_EQ(Chars(FieldColumn, FieldRow, FieldRowCells) + Chars(1, NextRow, int(c.shown.size()) - FieldRowCells),
+              c.shown);
+    for (int i = 0; i < int(c.shown.size()); ++i) {
+        int column = i < FieldRowCells ? FieldColumn + i : i - FieldRowCells + 1;
+        int row = i < FieldRowCells ? FieldRow : NextRow;
+        char cell = c.shown[size_t(i)];
+        EXPECT_EQ(AttrAt(column, row), cell == char(FieldFill) ? 71 : cell == ' ' ? 7 : 79)
+            << "at " << column << "," << row;
+    }
+    EXPECT_EQ(r.column, c.column);
+    EXPECT_EQ(r.row, c.row);
 }
-
-const std::string longText = std::string(40, 'a') + "bcdefghijk";
 
 // Home, then Right until the cursor stands at the field's width + 1.
 std::vector<int> ToWidthPlusOne() {
@@ -324,13 +342,21 @@ std::vector<int> Then(std::vector<int> keys, std::initializer_list<int> more) {
     return keys;
 }
 
+const std::string fill(1, char(FieldFill));
 const DeletionCase deletionCases[] = {
-    {"BackspaceAtTheEnd", {KeyBackspace, KeyEnter}, longText.substr(0, LongTextLength - 1)},
+    {"BackspaceAtTheEnd", {KeyBackspace, KeyEnter}, longText.substr(0, LongTextLength - 1),
+     longText.substr(0, LongTextLength - 1) + fill + " ", LastColumn + 1, NextRow},
+    // End asked for a place right of column 80 and left the cursor at Home's;
+    // the repaint still goes to the text's own cells.
     {"BackspaceAfterHomeAndEnd", {0, ScanHome, 0, ScanEnd, KeyBackspace, KeyEnter},
-     longText.substr(0, LongTextLength - 1)},
-    {"DelAtTheStart", {0, ScanHome, 0, ScanDel, KeyEnter}, longText.substr(1)},
-    {"DelAtWidthPlusOne", Then(ToWidthPlusOne(), {0, ScanDel, KeyEnter}),
-     longText.substr(0, FieldWidth) + longText.substr(FieldWidth + 1)},
+     longText.substr(0, LongTextLength - 1), longText.substr(0, LongTextLength - 1) + fill + " ", LastColumn + 1,
+     NextRow},
+    {"DelAtTheStart", {0, ScanHome, 0, ScanDel, KeyEnter}, longText.substr(1), longText.substr(1) + fill + " ",
+     FieldColumn, FieldRow},
+    // The text's old last cell keeps its character.
+    {"DelAtWidthPlusOnePaintsNoFillCell", Then(ToWidthPlusOne(), {0, ScanDel, KeyEnter}),
+     longText.substr(0, FieldWidth) + longText.substr(FieldWidth + 1),
+     longText.substr(0, FieldWidth) + longText.substr(FieldWidth + 1) + longText.back() + " ", ScreenColumns, FieldRow},
 };
 INSTANTIATE_TEST_SUITE_P(Deletions, LongTextDeletion, testing::ValuesIn(deletionCases),
                          [](const testing::TestParamInfo<DeletionCase>& info) { return info.param.name; });

@@ -32,8 +32,9 @@ DosError MakeDir(const Text& path) {
 DosError FindFirst(const Text& path, uint8_t attribute, uint8_t& foundAttribute) {
     HostPath target;
     DosError error = Resolve(path, target, attribute, true);
-    // The drive root names a directory, which only the directory attribute lets match.
-    if (error == DosFileNotFound || (!error && (target.attribute & ~attribute & AttributeDirectory)))
+    // The drive root names a directory, which only the directory attribute
+    // lets match; DOS finds no entry of a name that ends in a backslash.
+    if (error == DosFileNotFound || (!error && (target.trailing || (target.attribute & ~attribute & AttributeDirectory))))
         return DosNoMoreFiles;
     if (!error) foundAttribute = target.attribute;
     return error;

@@ -113,6 +113,8 @@ int rootFolders[DriveCount];
 DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wildcards) {
     char* full = target.full;
     int length = ExpandFull(path, full);
+    // Typed so: a path left empty, or a bare drive, ends in one only once expanded.
+    target.trailing = length > 3 && (LastChar(path) == '\\' || LastChar(path) == '/');
     const Drive& drive = Drives[full[0] - 'A'];
     if (length > 255 || !drive.folder) return DosPathNotFound;
     int& root = rootFolders[full[0] - 'A'];
@@ -127,7 +129,8 @@ DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
     target.rootLength = int(HostLength(target.host));
     char* hostEnd = target.host + target.rootLength;
     if (length == 3) return DosOk;
-    // A single backslash at the end names the directory before it.
+    // A single backslash at the end names the directory before it, which
+    // must be there: DOS makes nothing of such a name.
     bool trailing = full[length - 1] == '\\';
     length -= trailing;
     for (int start = 3;; start = target.nameEnd + 1) {
@@ -142,13 +145,9 @@ DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wil
         if (error == DosFileNotFound && !ValidName(full + start, end - start, pattern)) return DosPathNotFound;
         if (error != DosOk && error != DosFileNotFound) return error;
         // A missing entry has no attribute, so it is no directory either.
-        if ((!last || (trailing && !error)) && !(target.attribute & AttributeDirectory)) return DosPathNotFound;
+        if ((!last || trailing) && !(target.attribute & AttributeDirectory)) return DosPathNotFound;
+        if (last) return error;
         hostEnd = target.host + HostLength(target.host);
-        if (last) {
-            // Kept for the host too, so that only a directory can be made of it.
-            if (trailing && error) hostEnd[0] = '/', hostEnd[1] = 0;
-            return error;
-        }
     }
 }
 

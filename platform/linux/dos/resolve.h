@@ -12,6 +12,7 @@
 struct HostPath {
     uint8_t attribute;        // of the entry found (AttributeDirectory, AttributeReadOnly); 0 when missing
     bool readOnly;            // the drive is write-protected
+    bool trailing;            // the DOS path ends in a backslash, and not at the root
     uint16_t mode;            // of the entry found, its host permissions; 0 when missing
     int nameEnd;              // the end of the last component in full; 3 at the root
     int rootLength;           // of the drive's folder, which host begins with
@@ -23,7 +24,8 @@ struct HostPath {
 // wildcards is set; with them, or when more than one entry matches, the first
 // entry that passes the attribute (AttributeDirectory: directories too) is
 // taken. Returns DosFileNotFound when only the last component is missing,
-// target then naming the entry to make.
+// target then naming the entry to make; a name that ends in a backslash
+// names a directory that must be there (DosPathNotFound).
 DosError Resolve(const Text& path, HostPath& target, uint8_t attribute, bool wildcards);
 
 // Opens the entry found beneath its drive's root (beneath.h); made after the
