@@ -96,7 +96,11 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stub)
 add_custom_command(
   OUTPUT ${STUB}
   COMMAND pack-stub join $<TARGET_FILE:mox-stub-unstripped> $<TARGET_FILE:mox-stub-inflater> ${STUB}
-  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -DSTRICT=1 -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
-  DEPENDS mox-stub-unstripped mox-stub-inflater pack-stub ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+  DEPENDS mox-stub-unstripped mox-stub-inflater pack-stub
   VERBATIM)
-add_custom_target(mox-stub ALL DEPENDS ${STUB})
+# Every build says the stub's size and room, and fails while it is over.
+add_custom_target(mox-stub ALL
+  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -DSTRICT=1
+          "-DCOMPILER=${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}" -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+  DEPENDS ${STUB}
+  VERBATIM)
