@@ -138,19 +138,22 @@ TEST_F(Cache, EveryEndWritesWhatIsHeldAndGivesTheRoomBack) {
 }
 
 TEST_F(Cache, ACreateOfTheFileBeingReadDropsItsReadAhead) {
-    WriteFile(base / "DATA.BIN", PatternBytes(3000, 6));
-    DosFile reader, writer;
-    ASSERT_EQ(FileOpenForReading(reader, T("DATA.BIN"), 1), DosOk);
-    char bytes[3000];
-    ASSERT_EQ(FileRead(reader, bytes, 10), DosOk);
-    ASSERT_EQ(FileCreate(writer, T("DATA.BIN"), 1), DosOk);
-    ASSERT_EQ(FileWrite(writer, "new", 3), DosOk);
-    ASSERT_EQ(FileClose(writer), DosOk);
-    ASSERT_EQ(FileSeek(reader, 0), DosOk);
-    int32_t read = 0;
-    ASSERT_EQ(FileReadSome(reader, bytes, 3000, read), DosOk);
-    EXPECT_EQ(std::string(bytes, size_t(read)), "new");
-    FileClose(reader);
+    // Created empty, and created with new bytes written through the new handle.
+    for (std::string anew : {"", "new"}) {
+        WriteFile(base / "DATA.BIN", PatternBytes(3000, 6));
+        DosFile reader, writer;
+        ASSERT_EQ(FileOpenForReading(reader, T("DATA.BIN"), 1), DosOk);
+        char bytes[3000];
+        ASSERT_EQ(FileRead(reader, bytes, 10), DosOk);
+        ASSERT_EQ(FileCreate(writer, T("DATA.BIN"), 1), DosOk);
+        ASSERT_EQ(FileWrite(writer, anew.data(), int32_t(anew.size())), DosOk);
+        ASSERT_EQ(FileClose(writer), DosOk);
+        ASSERT_EQ(FileSeek(reader, 0), DosOk);
+        int32_t read = -1;
+        ASSERT_EQ(FileReadSome(reader, bytes, 3000, read), DosOk);
+        EXPECT_EQ(std::string(bytes, size_t(read)), anew);
+        FileClose(reader);
+    }
 }
 
 // Writes of 4 KiB until the host refuses one: which one, and what the file

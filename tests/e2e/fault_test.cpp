@@ -169,6 +169,30 @@ TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
     fs::remove_all(root);
 }
 
+// An ending signal from outside ends the installer by that signal, with what
+// it wrote on the disk and no room reserved beyond it.
+TEST(SignalDuringExtraction, EndsByItAndLeavesWhatWasWrittenAndNoRoom) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        fs::path root = MakeTempDir("signal");
+        fs::path work = root / "WORK";
+        fs::create_directories(work);
+        fs::path installer = PackBigFirstEntry(root);
+        RunResult r = RunInstaller({installer, work, "C:\\DEST{Enter}{Enter}", "", root, [&](int pid) {
+                                        if (!WritingBigEntry(root)) return false;
+                                        kill(pid, signal);
+                                        return true;
+                                    }});
+        EXPECT_EQ(r.exitCode, 128 + signal) << r.out << r.err;
+        std::string written = ReadFile(root / "DEST" / "BIG.DAT"), source = ReadFile(root / "big");
+        EXPECT_GT(written.size(), 0u) << signal;
+        EXPECT_TRUE(source.compare(0, written.size(), written) == 0) << signal;
+        struct stat info = {};
+        stat((root / "DEST" / "BIG.DAT").c_str(), &info);
+        EXPECT_LE(info.st_blocks * 512, (info.st_size + 4095) / 4096 * 4096) << signal;
+        fs::remove_all(root);
+    }
+}
+
 // A file size limit (RLIMIT_FSIZE) gives the short write of a full disk without
 // a file system of its own, so these run for every user.
 TEST_F(Faults, AFileSizeLimitDuringTheSeparationEndsWithDiskFull) {
