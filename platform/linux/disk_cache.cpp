@@ -91,7 +91,7 @@ long Read(int handle, uint8_t* bytes, long count, long offset) {
         long at = offset + done, from = at - ahead.start;
         if (handle != ahead.handle || from < 0 || from >= ahead.length) {
             // A refill of the file being written reads what was written.
-            Identity file = IdentityOf(handle);
+            Identity file = handle == ahead.handle ? ahead.file : IdentityOf(handle);
             if (Same(file, behind.file))
                 if (long error = Flush()) return error;
             ahead.length = 0;
@@ -148,7 +148,8 @@ void CacheCreated(int handle) {
 }
 
 long CacheClose(int handle) {
-    if (handle == ahead.handle) ahead.length = 0;
+    // The descriptor's number may be given to another file.
+    if (handle == ahead.handle) ahead.handle = -1;
     return handle == room.handle ? Settle() : 0;
 }
 
