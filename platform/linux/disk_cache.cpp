@@ -12,10 +12,9 @@ constexpr long CacheBytes = 64 << 10;
 constexpr long RoomBytes = 1 << 20;
 
 // Which file a descriptor opens, so that two handles of one file share what
-// is held of it.
-struct Identity {
-    unsigned long device, node;
-};
+// is held of it: its inode number. Files of two devices that share one only
+// cost a flush or a refill more.
+using Identity = unsigned long;
 // Bytes start to start + length of the file open as handle. Nothing else is
 // set at first, so that the buffers cost no bytes of the program.
 struct Held {
@@ -33,12 +32,11 @@ struct Room {
 } room = {-1, 0, 0};
 
 Identity IdentityOf(int handle) {
-    struct stat info = {};
+    struct stat info;
+    info.st_ino = 0;
     HostStat(handle, &info);
-    return {info.st_dev, info.st_ino};
+    return info.st_ino;
 }
-
-bool Same(Identity a, Identity b) { return a.device == b.device && a.node == b.node; }
 
 // Moves count bytes at offset straight through the host.
 long Move(int handle, uint8_t* bytes, long count, long offset, bool writing) {
@@ -92,7 +90,7 @@ long Read(int handle, uint8_t* bytes, long count, long offset) {
         if (handle != ahead.handle || from < 0 || from >= ahead.length) {
             // A refill of the file being written reads what was written.
             Identity file = handle == ahead.handle ? ahead.file : IdentityOf(handle);
-            if (Same(file, behind.file))
+            if (file == behind.file)
                 if (long error = Flush()) return error;
             ahead.length = 0;
             long n = Move(handle, aheadBytes, CacheBytes, at, false);
@@ -118,7 +116,7 @@ long Write(int handle, uint8_t* bytes, long count, long at) {
         behind.start = at;
     }
     // What is read ahead of this file is old now.
-    if (Same(behind.file, ahead.file)) ahead.length = 0;
+    if (behind.file == ahead.file) ahead.length = 0;
     if (handle != room.handle || end > room.end) Reserve(handle, at);
     if (at < room.start || end > room.end || behind.length + count > CacheBytes)
         return Move(handle, bytes, count, at, true);
@@ -144,7 +142,7 @@ long CacheFlush() {
 }
 
 void CacheCreated(int handle) {
-    if (Same(IdentityOf(handle), ahead.file)) ahead.length = 0;
+    if (IdentityOf(handle) == ahead.file) ahead.length = 0;
 }
 
 long CacheClose(int handle) {

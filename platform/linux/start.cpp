@@ -20,11 +20,11 @@ asm(".text\n.globl _start\n_start:\n\tmov %rsp, %rdi\n\tcall StartProgram\n");
 
 extern "C" {
 
-// The string instructions copy a cache line at a time; a copy onto a later
-// place in the same bytes runs from the end down.
+// The string instructions copy a cache line at a time, upwards; only a copy
+// onto a later place in the same bytes runs from the end down, a byte at a time.
 __attribute__((used)) void* memmove(void* to, const void* from, size_t count) {
     void* out = to;
-    if (to > from) {
+    if (size_t(static_cast<char*>(to) - static_cast<const char*>(from)) < count) {
         to = static_cast<char*>(to) + count - 1;
         from = static_cast<const char*>(from) + count - 1;
         asm volatile("std\n\trep movsb\n\tcld" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
