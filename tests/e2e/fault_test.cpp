@@ -151,6 +151,13 @@ bool WritingBigEntry(const fs::path& root) {
     return fs::file_size(root / "DEST" / "BIG.DAT", error) > 0 && !error;
 }
 
+// Whether the file takes no more of the disk than its bytes need: the room
+// the installer reserved for its writes was given back.
+bool NoRoomBeyond(const fs::path& file) {
+    struct stat info = {};
+    return stat(file.c_str(), &info) == 0 && info.st_blocks * 512 <= (info.st_size + 4095) / 4096 * 4096;
+}
+
 TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
     fs::path root = MakeTempDir("break");
     fs::path work = root / "WORK";
@@ -165,6 +172,9 @@ TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
     EXPECT_NE(r.out.find("^C"), std::string::npos);
     EXPECT_TRUE(fs::exists(work / "TEMPINST.MOX")) << "nothing is cleaned up";
     EXPECT_TRUE(fs::exists(root / "DEST" / "BIG.DAT")) << "what was written stays";
+    std::string written = ReadFile(root / "DEST" / "BIG.DAT");
+    EXPECT_EQ(ReadFile(root / "big").compare(0, written.size(), written), 0);
+    EXPECT_TRUE(NoRoomBeyond(root / "DEST" / "BIG.DAT"));
     EXPECT_FALSE(fs::exists(root / "DEST" / "DOCS")) << "the extraction stopped at the first entry";
     fs::remove_all(root);
 }
@@ -186,9 +196,7 @@ TEST(SignalDuringExtraction, EndsByItAndLeavesWhatWasWrittenAndNoRoom) {
         std::string written = ReadFile(root / "DEST" / "BIG.DAT"), source = ReadFile(root / "big");
         EXPECT_GT(written.size(), 0u) << signal;
         EXPECT_TRUE(source.compare(0, written.size(), written) == 0) << signal;
-        struct stat info = {};
-        stat((root / "DEST" / "BIG.DAT").c_str(), &info);
-        EXPECT_LE(info.st_blocks * 512, (info.st_size + 4095) / 4096 * 4096) << signal;
+        EXPECT_TRUE(NoRoomBeyond(root / "DEST" / "BIG.DAT")) << signal;
         fs::remove_all(root);
     }
 }
