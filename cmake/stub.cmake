@@ -13,14 +13,11 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DI
 
 include(cmake/stub-flags.cmake)
 
-# Everything but the package block is optimised across files. The block
-# stays out of it: otherwise its values are folded into the code that reads
-# them, and the packer would patch one copy of the picture of two.
-
 # The stub's layout: its ELF header and two program headers, the package
 # block, the inflater with the compressed program, and from the archive
 # offset on the room in which the program is inflated, at the addresses to
-# which it is linked. The tests read the base from here.
+# which it is linked. The tests read the base from here; pack-stub writes
+# the headers, and refuses a program whose block is not right after them.
 set(STUB_BASE 0x400000)
 set(STUB_HEADER_BYTES 176)
 file(STRINGS ${CMAKE_SOURCE_DIR}/format/package_block.h block_line REGEX "sizeof\\(PackageBlock\\) == [0-9]+")
@@ -44,6 +41,9 @@ set(STUB_LINK_OPTIONS
 set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/linux/start.cpp PROPERTIES COMPILE_OPTIONS
   "${STUB_MEMORY_FUNCTION_OPTIONS}")
 
+# Everything but the package block is optimised across files. The block
+# stays out of it: otherwise its values are folded into the code that reads
+# them, and the packer would patch one copy of the picture of two.
 add_library(mox-stub-block OBJECT format/package_data.cpp)
 add_dependencies(mox-stub-block default-picture)
 target_include_directories(mox-stub-block PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
