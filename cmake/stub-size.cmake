@@ -1,11 +1,17 @@
-# Prints the stub's size against its budget; with STRICT, fails when it is over.
+# Prints the stub's size against its budget; with STRICT, fails when it is
+# over, saying by how many bytes. COMPILER, where given, names the compiler
+# that built it.
 file(SIZE ${STUB} size)
+if(COMPILER)
+  set(STUB "${STUB} (${COMPILER})")
+endif()
 math(EXPR room "${BUDGET} - ${size}")
 if(size GREATER BUDGET)
+  math(EXPR over "${size} - ${BUDGET}")
   if(STRICT)
-    message(FATAL_ERROR "installer stub is ${size} bytes, ${BUDGET} allowed")
+    message(FATAL_ERROR "${STUB}: ${size} bytes, ${over} over its budget of ${BUDGET}")
   endif()
-  message(WARNING "installer stub is ${size} bytes, ${BUDGET} allowed")
+  message(WARNING "${STUB}: ${size} bytes, ${over} over its budget of ${BUDGET}")
 else()
-  message(STATUS "installer stub: ${size} of ${BUDGET} bytes (${room} to spare)")
+  message(STATUS "${STUB}: ${size} of ${BUDGET} bytes (${room} to spare)")
 endif()

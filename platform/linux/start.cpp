@@ -20,23 +20,27 @@ asm(".text\n.globl _start\n_start:\n\tmov %rsp, %rdi\n\tcall StartProgram\n");
 
 extern "C" {
 
+// The string instructions copy a cache line at a time, upwards; only a copy
+// onto a later place in the same bytes runs from the end down, a byte at a time.
 __attribute__((used)) void* memmove(void* to, const void* from, size_t count) {
-    char* out = static_cast<char*>(to);
-    const char* in = static_cast<const char*>(from);
-    if (out < in)
-        for (size_t i = 0; i < count; ++i) out[i] = in[i];
-    else
-        while (count--) out[count] = in[count];
-    return to;
+    void* out = to;
+    if (size_t(static_cast<char*>(to) - static_cast<const char*>(from)) < count) {
+        to = static_cast<char*>(to) + count - 1;
+        from = static_cast<const char*>(from) + count - 1;
+        asm volatile("std\n\trep movsb\n\tcld" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
+    } else {
+        asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
+    }
+    return out;
 }
 
 // memmove serves copies that do not overlap as well.
 __attribute__((used, alias("memmove"))) void* memcpy(void* to, const void* from, size_t count);
 
 __attribute__((used)) void* memset(void* to, int value, size_t count) {
-    char* out = static_cast<char*>(to);
-    while (count--) out[count] = char(value);
-    return to;
+    void* out = to;
+    asm volatile("rep stosb" : "+D"(to), "+c"(count) : "a"(value) : "memory");
+    return out;
 }
 
 __attribute__((used)) int memcmp(const void* a, const void* b, size_t count) {
