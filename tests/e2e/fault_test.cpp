@@ -152,10 +152,14 @@ bool WritingBigEntry(const fs::path& root) {
 }
 
 // Whether the file takes no more of the disk than its bytes need: the room
-// the installer reserved for its writes was given back.
+// the installer reserved for its writes (a mebibyte at a time) was given back.
+// A few blocks beyond the bytes are the file system's own: ext4 counts the
+// blocks of a file's extent tree once it has more than four extents.
 bool NoRoomBeyond(const fs::path& file) {
+    constexpr long FileSystemBlocks = 64 * 1024;
     struct stat info = {};
-    return stat(file.c_str(), &info) == 0 && info.st_blocks * 512 <= (info.st_size + 4095) / 4096 * 4096;
+    return stat(file.c_str(), &info) == 0 &&
+           info.st_blocks * 512 <= (info.st_size + 4095) / 4096 * 4096 + FileSystemBlocks;
 }
 
 TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
