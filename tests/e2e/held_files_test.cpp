@@ -226,6 +226,26 @@ TEST(SecondInstaller, RacingFromTheSameFolderNeverBothSucceedNorMixTheirBytes) {
     }
 }
 
+// A TEMPINST.MOX that an installer killed while holding it left behind has
+// no holder any more: the next installer replaces it and installs.
+TEST(SecondInstaller, AfterAKilledOneReplacesItsTempArchive) {
+    TwoReleases r;
+    fs::path temp = r.root / "WORKA/TEMPINST.MOX";
+    RunResult killed = r.Run(r.a, "C:\\DEST", Crawl([&](int pid, int) {
+        if (!HoldsALockOn(pid, temp)) return false;
+        kill(pid, SIGKILL);
+        return true;
+    }));
+    EXPECT_EQ(killed.exitCode, 128 + SIGKILL);
+    ASSERT_TRUE(fs::exists(temp));
+    fs::path second = r.root / "WORKA/SECOND.EXE";
+    fs::rename(r.b, second);
+    RunResult b = r.Run(second, "C:\\DESTB");
+    EXPECT_EQ(b.exitCode, 0) << b.out << b.err;
+    TwoReleases::ExpectInstalled(r.root / "DESTB", r.bytesB);
+    EXPECT_FALSE(fs::exists(temp));
+}
+
 // The same release from another folder into the same destination meets the
 // first file the first installer made.
 TEST(SecondInstaller, OfTheSameReleaseIntoTheSameDestinationEndsWith5AtTheFirstFile) {
