@@ -3,6 +3,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include "platform/linux/dos/outcome.h"
 #include "platform/linux/host.h"
 #include "platform/messages.h"
 
@@ -27,7 +28,7 @@ DosError Hold(int file, bool created) {
         char self[32];
         *PutNumber(PutText(self, "/proc/self/fd/"), file, 1, 10) = 0;
         keeper = HostOpen(self, O_RDONLY | O_CLOEXEC);
-        if (keeper < 0) return DosTooManyOpenFiles;
+        if (keeper < 0) return HostOutcome(keeper);
     }
     if (HostLock(keeper, (created ? LOCK_EX : LOCK_SH) | LOCK_NB) < 0) {
         if (created) HostClose(keeper);
