@@ -116,6 +116,8 @@ void End(uint8_t exitCode, const char* notice, int length) {
 void Interrupted(int) { BreakPressed(); }
 
 bool Start() {
+    // Screens are numbered from 0001 for each start.
+    snapshotCount = 0;
     script = HostSetting("MOX_KEYS");
     for (const char* at = script;;) {
         int key = NextScriptKey(at);
