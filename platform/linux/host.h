@@ -86,6 +86,8 @@ inline int HostUnlink(int folder, const char* path, int flags) {
 }
 inline int HostChangeDir(const char* path) { return int(HostCall(SYS_chdir, path)); }
 inline int HostChmod(int fd, int mode) { return int(HostCall(SYS_fchmod, fd, mode)); }
+// how: LOCK_SH or LOCK_EX, LOCK_NB added not to wait.
+inline int HostLock(int fd, int how) { return int(HostCall(SYS_flock, fd, how)); }
 inline long HostReadLink(int folder, const char* path, char* buffer, long size) {
     return HostCall(SYS_readlinkat, folder, path, buffer, size);
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <map>
 #include <regex>
@@ -53,6 +54,34 @@ TEST(Installer, EscAtTheFirstPromptErasesTheTempArchiveAndLeavesAClearedScreen) 
 TEST(Installer, EscInOverwriteModeEndsWithABlockCursor) { ExpectEscInOverwriteModeLeavesABlockCursor<Machine>(); }
 
 TEST(Installer, AnEmptyArchiveEndsAfterTheFirstMessage) { ExpectAnEmptyArchiveEndsAfterTheFirstMessage<Machine>(); }
+
+// Used-up keys name MOX_KEYS and the screen they ran out at: the number of
+// the last snapshot, which shows that screen, here the banner's; the same
+// number without snapshots.
+TEST(Installer, UsedUpKeysNameMoxKeysAndTheScreenTheyRanOutAt) {
+    Machine m;
+    m.PackRelease();
+    RunResult r = m.Run("C:\\DEST{Enter}");
+    EXPECT_EQ(r.exitCode, 254);
+    ASSERT_GE(r.snapshots.size(), 2u);
+    char line[64];
+    std::snprintf(line, sizeof line, "MOX_KEYS ran out of keys at screen %04zu\n", r.snapshots.size());
+    EXPECT_EQ(r.err, line);
+    std::string screen;
+    for (int row = 1; row <= ScreenRows; ++row) screen += r.Last().Text(1, row, ScreenColumns);
+    EXPECT_NE(screen.find("TESTREL"), std::string::npos) << "the last snapshot does not show the banner";
+
+    ChildOptions options;
+    options.environment = BaseEnvironment();
+    options.environment->insert(options.environment->end(),
+                                {"MOX_CONSOLE=headless", "MOX_KEYS=C:\\DEST{Enter}", "MOX_DRIVES=C=" + m.root.string()});
+    options.dir = m.work;
+    options.newSession = true;
+    fs::remove_all(m.root / "DEST");
+    ChildResult unrecorded = RunProgram({m.installer.string()}, options);
+    EXPECT_EQ(unrecorded.exitCode, 254);
+    EXPECT_EQ(unrecorded.err, line);
+}
 
 TEST(Installer, AShortInstallerEndsWithReadPastEndAtAFixedLocation) {
     Machine m;

@@ -71,6 +71,54 @@ TEST(Places, AnOwnPathPastTheLimitIsOneLineAndExit1) {
     EXPECT_FALSE(fs::exists(p.root / "WORK/TEMPINST.MOX"));
 }
 
+// DOS reads "\\" as a separator: the installer's own folder named with one
+// is mounted as a folder on no drive is, and installs.
+TEST(Places, AnOwnFolderNamedWithABackslashIsMountedAndInstalls) {
+    Place p;
+    fs::path installer = p.root / "from a\\b" / "SETUP.EXE";
+    p.PackInto(installer);
+    RunResult r = RunInstaller({installer, p.root / "WORK", "C:\\DEST{Enter}{Enter}{Enter}", "", p.root});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    p.ExpectInstalledIn(p.root / "DEST");
+    EXPECT_FALSE(fs::exists(p.root / "WORK/TEMPINST.MOX"));
+}
+
+struct BackslashCase {
+    const char* name;
+    const char* start;      // the start folder below the drive
+    const char* installer;  // the installer's file below the drive
+    const char* what;       // the line's subject
+    const char* named;      // the host path the line names, below the drive
+};
+void PrintTo(const BackslashCase& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("start", c.start), Field("installer", c.installer));
+}
+
+class BackslashNames : public testing::TestWithParam<BackslashCase> {};
+
+// A start folder, or an own file's name, that DOS cannot name: one line that
+// names it and says why, exit code 1, and nothing written.
+TEST_P(BackslashNames, AreRefusedInOneLine) {
+    const BackslashCase& c = GetParam();
+    Place p;
+    fs::create_directories(p.root / c.start);
+    p.PackInto(p.root / c.installer);
+    RunResult r = RunInstaller({p.root / c.installer, p.root / c.start, "C:\\DEST{Enter}{Enter}{Enter}", "", p.root});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_EQ(r.err, std::string(c.what) + " has \\ in a name, which DOS takes for a separator: " +
+                         (fs::canonical(p.root) / c.named).string() + "\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(p.root / c.start / "TEMPINST.MOX"));
+    EXPECT_FALSE(fs::exists(p.root / "DEST"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, BackslashNames,
+                         testing::Values(BackslashCase{"StartFolder", "a\\b", "WORK/SETUP.EXE",
+                                                       "the current directory", "a\\b"},
+                                         BackslashCase{"OwnFileName", "WORK", "WORK/SET\\UP.EXE",
+                                                       "the installer's own file", "WORK/SET\\UP.EXE"}),
+                         [](const testing::TestParamInfo<BackslashCase>& info) { return std::string(info.param.name); });
+
 struct FolderCase {
     const char* name;
     std::string folder;

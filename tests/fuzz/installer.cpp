@@ -38,14 +38,21 @@ FrontEnd fuzzFrontEnd;
 void End(uint8_t, const char*, int) { longjmp(ended, 1); }
 void Suspend() { longjmp(ended, 1); }
 
-// Closes what the ended run left open: every handle on a file of the folder.
-void CloseTheRunsHandles() {
+// Closes the files the ended run left open, as the end of its process
+// would: the handles opened for writing and the one on the installer's own
+// file. The machine's own descriptors, of the drive's root and of the files
+// it holds (read-only), stay: it closes them itself, and a number closed
+// behind its back may be another file's by then.
+void CloseTheRunsHandles(const std::string& own) {
     std::vector<int> handles;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         std::error_code failed;
         std::string target = std::filesystem::read_symlink(entry.path(), failed).string();
-        if (!failed && target.compare(0, folder.size(), folder) == 0)
-            handles.push_back(std::stoi(entry.path().filename().string()));
+        int handle = std::stoi(entry.path().filename().string());
+        int flags = fcntl(handle, F_GETFL);
+        if (!failed && flags >= 0 && target.compare(0, folder.size(), folder) == 0 &&
+            ((flags & O_ACCMODE) != O_RDONLY || target == own))
+            handles.push_back(handle);
     }
     for (int handle : handles) close(handle);
 }
@@ -88,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     ActiveFrontEnd = &fuzzFrontEnd;
     if (!setjmp(ended)) RunInstaller();
-    CloseTheRunsHandles();
+    CloseTheRunsHandles(own);
     return 0;
 }

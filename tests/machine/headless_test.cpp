@@ -185,15 +185,15 @@ TEST_P(HeadlessEnd, EndsAsTheScriptSays) {
 }
 
 const EndCase endCases[] = {
-    {"OutOfKeysAtRead", "ab", [] { for (;;) ReadKey(); }, 254, "", "out of keys\n", "", 2},
-    {"OutOfKeysAtKeyTest", "", [] { KeyPressed(); }, 254, "", "out of keys\n", "", 0},
+    {"OutOfKeysAtRead", "ab", [] { for (;;) ReadKey(); }, 254, "", "MOX_KEYS ran out of keys at screen 0003\n", "", 2},
+    {"OutOfKeysAtKeyTest", "", [] { KeyPressed(); }, 254, "", "MOX_KEYS ran out of keys at screen 0001\n", "", 0},
     {"OutOfKeysAfterScanCode", "{Del}",
      [] {
          ReadKey();
          ReadKey();
          KeyPressed();
      },
-     254, "", "out of keys\n", "", 2},
+     254, "", "MOX_KEYS ran out of keys at screen 0003\n", "", 2},
     {"BreakFirstAtOutput", "{Break}a", [] { ConsoleWrite("x"); }, 255, "^C\r\n", "", "^C ", 0},
     {"BreakFirstAtKeyTest", "{Break}a", [] { KeyPressed(); }, 255, "^C\r\n", "", "^C ", 0},
     {"BreakAfterKeyAtRead", "a{Break}b",

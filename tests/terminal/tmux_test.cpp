@@ -272,8 +272,17 @@ INSTANTIATE_TEST_SUITE_P(Table, Endings,
                                          Ending{"Sighup", SIGHUP, 128 + SIGHUP}),
                          [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
 
-TEST_F(TerminalSession, SmallWindowShowsANoticeUntilResized) {
-    Session session(60, 20);
+struct WindowSize {
+    const char* name;
+    int columns, rows;
+};
+void PrintTo(const WindowSize& c, std::ostream* os) { PrintRow(os, c.name, Field("columns", c.columns), Field("rows", c.rows)); }
+
+class SmallWindow : public TerminalSession, public testing::WithParamInterface<WindowSize> {};
+
+// Too small in either direction is too small.
+TEST_P(SmallWindow, ShowsANoticeUntilResized) {
+    Session session(GetParam().columns, GetParam().rows);
     ASSERT_TRUE(session.WaitFor("80x25")) << session.Text();
     // Past the fades, with the installer waiting at the field, the picture
     // still does not stand in the small window.
@@ -288,6 +297,11 @@ TEST_F(TerminalSession, SmallWindowShowsANoticeUntilResized) {
     EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
     session.ExpectTerminalGivenBack();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SmallWindow,
+                         testing::Values(WindowSize{"BothWays", 60, 20}, WindowSize{"OneColumnShort", 79, 30},
+                                         WindowSize{"OneRowShort", 100, 24}),
+                         [](const testing::TestParamInfo<WindowSize>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

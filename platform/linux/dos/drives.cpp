@@ -74,7 +74,7 @@ bool StartDrives(const char* drives, const char* hostStartDir) {
     }
     Text start;
     if (const char* wrong = DosPathOf(hostStartDir, start, false)) {
-        Complain("the current directory ", wrong, 60);
+        Complain("the current directory ", wrong, 300);
         return false;
     }
     CurrentDrive = uint8_t(start.chars[0] - 'A');
@@ -91,6 +91,9 @@ const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount) {
     if (opened < 0) return "cannot be read";
     HostClose(opened);
     int drive = DriveContaining(real, rootLength);
+    // DOS reads \ as a separator and cannot name a folder that holds one: the
+    // own file's folder is then mounted, as when it lies on no drive.
+    if (HostHas(real + rootLength, '\\') && mount) drive = -1;
     if (drive < 0 && mount) {
         // DOS always has the running program's file at hand: its folder
         // becomes the first free drive from C, read-only. "/" stays "/".
@@ -106,6 +109,11 @@ const char* DosPathOf(const char* hostPath, Text& dosPath, bool mount) {
     const char* rest = real + rootLength;
     if (*rest == '/') ++rest;
     if (drive < 0) return "lies on no drive of MOX_DRIVES";
+    if (HostHas(rest, '\\')) {
+        static char why[PATH_MAX + 64];
+        PutText(PutText(why, "has \\ in a name, which DOS takes for a separator: "), real);
+        return why;
+    }
     int length = DosSpelling(spelled, rest);
     if (length > 252) return "has a DOS path longer than 255 characters";
     char* out = dosPath.chars;

@@ -9,6 +9,7 @@
 #include "platform/linux/disk_cache.h"
 #include "platform/linux/host.h"
 #include "platform/linux/dos/resolve.h"
+#include "platform/linux/dos/holds.h"
 #include "platform/linux/dos/outcome.h"
 
 namespace {
@@ -50,9 +51,20 @@ DosError Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
     if (long flushed = CacheFlush()) return HostOutcome(flushed);
     bool executable = Executable(target);
     int handle = OpenEntry(target, flags, executable ? 0777 : 0666);
-    if (handle < 0) return HostOutcome(handle);
-    if (flags & O_CREAT) CacheCreated(handle);
-    if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(handle, target.mode);
+    // A link at the name is a name the machine does not write through.
+    if (handle < 0) return handle == -ELOOP ? DosAccessDenied : HostOutcome(handle);
+    bool creating = flags & O_CREAT;
+    if (flags != O_RDONLY) {
+        // Emptied only once held, so that a file another holds stays as it is.
+        error = Hold(handle, creating);
+        if (!error && creating) error = HostOutcome(HostTruncate(handle, 0));
+        if (error) {
+            HostClose(handle);
+            return error;
+        }
+    }
+    if (creating) CacheCreated(handle);
+    if (creating && executable && target.mode) MakeExecutable(handle, target.mode);
     file.handle = handle;
     file.position = 0;
     // The descriptor's own position is not used: reads and writes name theirs.
@@ -87,8 +99,9 @@ DosError Opened(const DosFile& file) { return file.handle < 0 ? DosFileNotOpen :
 
 }  // namespace
 
+// A name opened for writing is never followed: a link there is refused.
 DosError FileOpen(DosFile& file, const Text& name, uint8_t recordSize) {
-    return Open(file, name, recordSize, O_RDWR);
+    return Open(file, name, recordSize, O_RDWR | O_NOFOLLOW);
 }
 
 DosError FileOpenForReading(DosFile& file, const Text& name, uint8_t recordSize) {
@@ -96,7 +109,7 @@ DosError FileOpenForReading(DosFile& file, const Text& name, uint8_t recordSize)
 }
 
 DosError FileCreate(DosFile& file, const Text& name, uint8_t recordSize) {
-    return Open(file, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
+    return Open(file, name, recordSize, O_RDWR | O_CREAT | O_NOFOLLOW);
 }
 
 // Refused as the host refuses such a seek: on a closed file, and before the
@@ -146,7 +159,9 @@ DosError FileErase(const Text& name) {
     HostPath target;
     DosError error = FindFile(name, target, O_WRONLY);
     if (error) return error;
-    return CallInFolderOf(target, HostUnlink, 0);
+    error = CallInFolderOf(target, HostUnlink, 0);
+    ReleaseErased();
+    return error;
 }
 
 DosError FileRename(const Text& from, const Text& to) {

@@ -19,7 +19,7 @@ Text ownPath;
 
 bool StartProgramPath(const char* hostFile) {
     const char* wrong = DosPathOf(hostFile, ownPath, true);
-    if (wrong) Complain("the installer's own file ", wrong, 60);
+    if (wrong) Complain("the installer's own file ", wrong, 300);
     return !wrong;
 }
 

@@ -42,7 +42,9 @@ char* Fill(char* at, const char* form, const uint32_t* values) {
     return at;
 }
 
+// Screens are counted with or without snapshots, so that a message can name one.
 void Snapshot(const char* event, int exitCode) {
+    ++snapshotCount;
     if (!number) return;
     static char report[2048];
     const uint32_t values[] = {ConsoleCursorColumn(), ConsoleCursorRow(), CursorStartLine,  CursorEndLine,
@@ -58,7 +60,7 @@ void Snapshot(const char* event, int exitCode) {
     *at++ = '\n';
     if (exitCode >= 0) at = Fill(at, "exit-code #\n", values + 6);
 
-    kind = PutText(PutNumber(number, ++snapshotCount, 4, 10), ".");
+    kind = PutText(PutNumber(number, snapshotCount, 4, 10), ".");
     Save("bin", ScreenMemory, ScreenBytes);
     Save("txt", report, int(at - report));
 }
@@ -74,7 +76,10 @@ void PressBreaksDue() {
 void TakeKeys(bool) {
     int key = NextScriptKey(script);
     if (key == ScriptEnd) {
-        Complain("out of keys", "", 0);
+        // The screen of the last snapshot, which the end takes next.
+        char screen[8];
+        PutNumber(screen, snapshotCount + 1, 4, 10);
+        Complain("MOX_KEYS ran out of keys at screen ", screen, 4);
         EndWithNotice(254, nullptr, 0);
     }
     if (key >= ScriptExtended) {
@@ -119,6 +124,8 @@ void EndBySignal(int signal) {
 }
 
 bool Start() {
+    // Screens are numbered from 0001 for each start.
+    snapshotCount = 0;
     script = HostSetting("MOX_KEYS");
     for (const char* at = script;;) {
         int key = NextScriptKey(at);
