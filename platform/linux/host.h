@@ -134,6 +134,8 @@ int HostSetAction(int signal, HostAction* action, HostAction* previous);
 // Sets the handler of signal unless the signal is ignored: what was ignored
 // when the program was started (nohup, a background job) stays so.
 void HostCatch(int signal, void (*handler)(int), unsigned long held, unsigned long flags);
+// Handlers set with SA_ONSTACK run on stack (stack_t) from now on.
+inline int HostSetSignalStack(const stack_t* stack) { return int(HostCall(SYS_sigaltstack, stack, 0L)); }
 // how: SIG_BLOCK, SIG_UNBLOCK or SIG_SETMASK with the signals of mask; the
 // mask before goes to before unless it is null.
 inline int HostHold(int how, unsigned long mask, unsigned long* before) {

@@ -7,6 +7,7 @@
 #include "platform/messages.h"
 #include "platform/pc/console.h"
 #include "platform/linux/frontend.h"
+#include "platform/linux/signals.h"
 #include "platform/pc/ports.h"
 
 namespace {
@@ -27,6 +28,9 @@ void StartMachine() {
     bool headless = HostHolds(console, "headless", false);
     if (console && !headless && !HostHolds(console, "terminal", false)) Refuse("MOX_CONSOLE must be terminal or headless");
     const FrontEnd* frontEnd = headless ? &HeadlessFrontEnd : &TerminalFrontEnd;
+    // Each ending signal ends the program through the one end by signal; the
+    // terminal console takes them over to give the terminal back first.
+    CatchSignals(EndingSignals, ActByDefault);
     if (!frontEnd->start()) Refuse(nullptr);
     ActiveFrontEnd = frontEnd;
 }

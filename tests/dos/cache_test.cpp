@@ -16,6 +16,7 @@
 #include "support/temp_folder.h"
 #include "support/text.h"
 #include "platform/linux/dos/drives.h"
+#include "platform/linux/signals.h"
 #include "platform/dos/files.h"
 #include "platform/host.h"
 #include "platform/linux/disk_cache.h"
@@ -108,8 +109,7 @@ TEST_F(Cache, AReadOfAnotherFileLeavesTheWritesHeld) {
     EXPECT_EQ(ReadFile(base / "DATA.BIN"), Held);
 }
 
-// The program ends through the host's exit, or by a signal in the headless
-// console; either way nothing stays held and no room stays reserved.
+// The program ends through the host's exit, or by a signal; either way nothing stays held and no room stays reserved.
 TEST_F(Cache, EveryEndWritesWhatIsHeldAndGivesTheRoomBack) {
     struct End {
         const char* name;
@@ -125,6 +125,8 @@ TEST_F(Cache, EveryEndWritesWhatIsHeldAndGivesTheRoomBack) {
     for (const End& end : ends) {
         ChildResult child = RunInChild([&] {
             setenv("MOX_KEYS", "", 1);
+            // The ending signals as the machine's start takes them.
+            CatchSignals(EndingSignals, ActByDefault);
             if (!HeadlessFrontEnd.start()) _exit(1);
             DosFile file;
             if (FileCreate(file, T("DATA.BIN"), 1) || FileWrite(file, Held.data(), int32_t(Held.size()))) _exit(2);
@@ -169,6 +171,8 @@ Refusal WriteUntilRefused(const fs::path& folder, rlim_t fileSizeLimit) {
     if (fileSizeLimit) options.fileSizeLimit = fileSizeLimit;
     RunInChild(
         [&] {
+            // The machine's start turns a crossed file size limit into a failed write.
+            CatchSignals(EndingSignals, ActByDefault);
             std::string setting = "C=" + folder.string();
             if (!StartDrives(setting.c_str(), folder.c_str())) _exit(1);
             DosFile file;

@@ -1,5 +1,6 @@
 // Every DOS error number arising from the host condition that stands behind it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,8 @@ DosError WriteUnderFileSizeLimit(rlim_t limit, int32_t count) {
     options.fileSizeLimit = limit;
     ChildResult child = RunInChild(
         [&] {
+            // Caught at the machine's start, which this child skips.
+            signal(SIGXFSZ, SIG_IGN);
             DosFile file;
             char buffer[64] = {};
             DosError error = FileCreate(file, T("NEW.BIN"), 1);

@@ -2,6 +2,7 @@
 // write and seek, through one handle or two; a file size limit gives a short
 // write at the call that crosses it.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <functional>
@@ -108,6 +109,8 @@ TEST_F(Record, AFileSizeLimitIsAShortWriteAtTheCallThatCrossesIt) {
     options.fileSizeLimit = Limit;
     ChildResult child = RunInChild(
         [] {
+            // Caught at the machine's start, which this child skips.
+            signal(SIGXFSZ, SIG_IGN);
             DosFile file;
             if (FileCreate(file, T("LIMIT.DAT"), 1)) _exit(92);
             static char block[Block];

@@ -59,7 +59,6 @@ ChildResult RunInChild(const std::function<void()>& body, const ChildOptions& op
         if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) _exit(121);
         if (options.newSession) setsid();
         if (options.fileSizeLimit) {
-            signal(SIGXFSZ, SIG_IGN);
             rlimit limit = {*options.fileSizeLimit, *options.fileSizeLimit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
         }

@@ -30,8 +30,8 @@ struct ChildOptions {
     // Called about every millisecond with the child's pid while it runs,
     // until it returns true.
     std::function<bool(pid_t)> watch;
-    // RLIMIT_FSIZE for the child, with SIGXFSZ ignored, so that a write past
-    // it comes out short or fails with EFBIG, as on a full disk.
+    // RLIMIT_FSIZE for the child: a write past it comes out short, then ends
+    // the child by SIGXFSZ unless the child catches or ignores it.
     std::optional<rlim_t> fileSizeLimit;
     int deadlineSeconds = 120;  // a child still running then is killed
 };

@@ -92,12 +92,13 @@ class TmuxServer {
 
 // One tmux server with one window, running the installer in a folder of its
 // own from a shell that records the terminal's modes before and after it and
-// then prints its exit status.
+// then prints its exit status. launcher: a command that runs the installer
+// in the same process (prlimit with its limits), and a space.
 class Session : public TmuxServer {
   public:
-    Session(int columns, int rows) : TmuxServer("terminal") {
+    Session(int columns, int rows, const std::string& launcher = "") : TmuxServer("terminal") {
         std::string command = "cd '" + folder.string() + "' && stty -g > stty-before; sh -c 'echo $$ > pid; exec " +
-                              std::string(MOX_SAMPLE_INSTALLER) +
+                              launcher + std::string(MOX_SAMPLE_INSTALLER) +
                               "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
         started = Clock::now();
         Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-e",
@@ -267,10 +268,51 @@ TEST_P(Endings, GiveTheTerminalBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Endings,
-                         testing::Values(Ending{"CtrlC", 0, 255}, Ending{"Sigterm", SIGTERM, 128 + SIGTERM},
-                                         Ending{"Sighup", SIGHUP, 128 + SIGHUP}),
-                         [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
+// Every signal whose default action ends the program ends it so, the
+// terminal given back first: those that end it or dump core, a fault sent
+// from outside, and a real-time one.
+INSTANTIATE_TEST_SUITE_P(
+    Table, Endings,
+    testing::Values(Ending{"CtrlC", 0, 255}, Ending{"Sigterm", SIGTERM, 128 + SIGTERM},
+                    Ending{"Sighup", SIGHUP, 128 + SIGHUP}, Ending{"Sigusr1", SIGUSR1, 128 + SIGUSR1},
+                    Ending{"Sigusr2", SIGUSR2, 128 + SIGUSR2}, Ending{"Sigalrm", SIGALRM, 128 + SIGALRM},
+                    Ending{"Sigxcpu", SIGXCPU, 128 + SIGXCPU}, Ending{"Sigsegv", SIGSEGV, 128 + SIGSEGV},
+                    Ending{"Sigrtmax", 64, 128 + 64}),
+    [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
+
+// SIGWINCH as fast as a shell can send it, for seconds: the installer takes
+// the keys typed meanwhile, draws them, and ends as ever.
+TEST_F(TerminalSession, AFloodOfResizesLeavesTheFieldWorking) {
+    Session session(100, 30);
+    ReachPrompt(session);
+    ChildResult flood;
+    std::string loop = "while kill -WINCH " + std::to_string(session.Pid()) + "; do :; done";
+    std::thread sender([&] { flood = RunProgram({"timeout", "5", "sh", "-c", loop}); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    session.Keys({"-l", "abc"});
+    // Drawn while the flood goes on.
+    bool drawn = session.WaitFor("abc\u2591\u2591\u2591", 3.5);
+    sender.join();
+    // timeout's own status: the loop ran until stopped, so the installer was
+    // there for every signal.
+    EXPECT_EQ(flood.exitCode, 124) << flood.err;
+    ASSERT_TRUE(drawn) << session.Text();
+    session.Keys({"Escape"});
+    EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
+    session.ExpectTerminalGivenBack();
+}
+
+// A file size limit fails the write that crosses it, as a full disk does:
+// the run-time report with error 101, not the end by SIGXFSZ.
+TEST_F(TerminalSession, AFileSizeLimitEndsWithTheDiskFullReport) {
+    if (Output({"sh", "-c", "command -v prlimit"}).empty()) GTEST_SKIP() << "prlimit is not installed";
+    // Less than the temporary archive, which the installer writes first.
+    Session session(100, 30, "prlimit --fsize=16384 ");
+    EXPECT_EQ(session.ExitStatus(), 101) << session.Text();
+    EXPECT_NE(session.Text().find("Runtime error 101 at "), std::string::npos) << session.Text();
+    session.ExpectTerminalGivenBack();
+    EXPECT_EQ(fs::file_size(session.folder / "TEMPINST.MOX"), 16384u);
+}
 
 struct WindowSize {
     const char* name;

@@ -3,8 +3,8 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
-#include "platform/linux/disk_cache.h"
 #include "platform/linux/host.h"
+#include "platform/linux/signals.h"
 #include "platform/messages.h"
 #include "platform/linux/terminal/device.h"
 
@@ -26,15 +26,6 @@ volatile sig_atomic_t owned;
 volatile sig_atomic_t taken;
 // Written to by the handlers, so that a wait for input wakes up.
 int wakePipe[2] = {-1, -1};
-// Held back while bytes go out and in every handler: the signals that draw
-// or end, so that no sequence is cut in half (faults cannot be).
-constexpr unsigned long Held = HostSignalBit(SIGINT) | HostSignalBit(SIGQUIT) | HostSignalBit(SIGTERM) |
-                               HostSignalBit(SIGHUP) | HostSignalBit(SIGPIPE) | HostSignalBit(SIGABRT) |
-                               HostSignalBit(SIGTSTP) | HostSignalBit(SIGCONT);
-// Those that end the program come first; then a stop, a continue, a resize.
-const uint8_t Signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP,  SIGPIPE, SIGABRT, SIGSEGV,
-                           SIGBUS, SIGFPE,  SIGILL,  SIGTSTP, SIGCONT, SIGWINCH};
-
 // SGR 0: the terminal's own colours, without blink; all that raw mode alone
 // needs given back.
 constexpr ControlString PlainColours = Control("\33[0m");
@@ -88,30 +79,19 @@ void Restore() {
     }
 }
 
-// A fault is not held back, even in its own handler, so that it ends the
-// program once the handler has given its default action back.
-void SetAction(int signal, void (*handler)(int)) { HostCatch(signal, handler, Held, SA_RESTART | SA_NODEFER); }
-
 // The host calls here leave the C library's errno alone: they are the
 // kernel's own.
 void OnSignal(int signal) {
     if (signal != SIGWINCH && signal != SIGCONT) {
         // An ending signal gives the terminal back for good: a continue that
         // comes while it ends (after a stop) must not take it again.
-        if (signal != SIGTSTP) {
-            owned = 0;
-            FlushDiskCache();
-        }
+        if (signal != SIGTSTP) owned = 0;
         // The terminal back, then the default action: the end, or a stop.
         Restore();
-        // The held signals are let through: this one acts at once, and one
-        // that came meanwhile follows it.
-        SetAction(signal, SIG_DFL);
-        HostHold(SIG_UNBLOCK, Held, nullptr);
-        HostKill(HostProcessId(), signal);
+        ActByDefault(signal);
         // Here after the stop, or at once when the kernel discarded it (a
         // process group without a job-control shell cannot be stopped).
-        SetAction(signal, OnSignal);
+        CatchSignals(HostSignalBit(signal), OnSignal);
     }
     // After a stop: raw mode again, the alternate screen again when the
     // screen is drawn there, and everything drawn anew.
@@ -119,6 +99,7 @@ void OnSignal(int signal) {
         TerminalOwn(true);
         if (FullScreen && taken < 3) TerminalEnterFullScreen();
     }
+    // However many resizes come, the next frame draws once.
     RedrawWanted = 1;
     char byte = 0;
     HostWrite(wakePipe[1], &byte, 1);
@@ -128,7 +109,8 @@ void OnSignal(int signal) {
 
 void TerminalWrite(const char* bytes, int count) {
     unsigned long before;
-    HostHold(SIG_BLOCK, Held, &before);
+    // Held back, so that no sequence is cut in half.
+    HostHold(SIG_BLOCK, HeldSignals, &before);
     WriteAll(bytes, count);
     HostHold(SIG_SETMASK, before, nullptr);
 }
@@ -189,7 +171,7 @@ bool TerminalStart() {
         EscapeDelay = milliseconds * 1000000;
     }
 
-    for (uint8_t signal : Signals) SetAction(signal, OnSignal);
+    CatchSignals(EndingSignals | ConsoleSignals, OnSignal);
     TerminalOwn(true);
     return true;
 }
