@@ -290,13 +290,13 @@ void WorkWithoutKeys(void (*step)()) {
 }
 
 // Keys typed while the program works without reading keys are taken in as
-// they come: Ctrl-C ends the work at the next output, other keys wait in the
-// keyboard buffer as typed.
+// they come: Ctrl-C ends the work at the next output, other keys wait as
+// typed and reach the keyboard buffer at the next key test.
 TEST(TerminalKeys, ArriveWhileTheProgramWorks) {
     Shown keys = OnTerminal(
         [] {
             WorkWithoutKeys([] { ConsoleMoveCursor(1, 1); });
-            Text line = NumberText(uint8_t(KeyboardWaiting()));
+            Text line = NumberText(uint8_t(KeyPressed() ? KeyboardWaiting() : 0));
             ConsoleWrite("waiting ");
             ConsoleWrite(line.chars, line.length);
             ConsoleWrite(":");
