@@ -417,7 +417,7 @@ TEST_P(TerminalQuestions, DecideWhetherAndHowTheConsoleStarts) {
         EXPECT_NE(shown.normalScreen.find("does not take UTF-8"), std::string::npos) << shown.normalScreen;
         EXPECT_EQ(shown.bytes.find("\33[?1049h"), std::string::npos);
         // The test character is erased where it stood, and nothing else was sent.
-        EXPECT_EQ(shown.bytes.find("\342\240\277\33[6n\33[3G\33[K\33[0m"), shown.bytes.find("\342")) << shown.bytes;
+        EXPECT_EQ(shown.bytes.find("\342\240\277\33[6n\0338\33[K\33[0m"), shown.bytes.find("\342")) << shown.bytes;
         return;
     }
     EXPECT_EQ(shown.exitCode, 0);

@@ -3,7 +3,6 @@
 #include <errno.h>
 
 #include "platform/linux/host.h"
-#include "platform/messages.h"
 #include "platform/linux/terminal/device.h"
 #include "platform/linux/terminal/keys.h"
 
@@ -11,20 +10,15 @@ namespace {
 
 // A cursor position report, then DECRQSS for the cursor style (DECSCUSR),
 // which the Linux console would print; then a character of three UTF-8 bytes
-// and a second report: a terminal that takes UTF-8 moves one column. The
+// between a save and a restore of the cursor, a second report, and the
+// character erased: a terminal that takes UTF-8 moves one column. The
 // character (U+283F) has its last two bytes in 0xA0-0xBF, printable in every
 // 8-bit set, where 0x80-0x9F would act as C1 controls (0x88 sets a tab stop).
 constexpr ControlString Position = Control("\33[6n");
 constexpr ControlString AskCursorStyle = Control("\33P$q q\33\\");
-constexpr ControlString TestCharacter = Control("\342\240\277\33[6n");
-// How long the answers may take; a terminal silent that long does not answer.
-constexpr int64_t AnswerTime = 500000000;
-
-int64_t Now() {
-    timespec now;
-    HostClock(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000000 + now.tv_nsec;
-}
+constexpr ControlString TestCharacter = Control("\0337\342\240\277\33[6n\0338\33[K");
+// How long an answer may take; a terminal silent that long does not answer.
+constexpr int AnswerMilliseconds = 500;
 
 // The column of a cursor position report (ESC [ row ; column R), else 0.
 int ReportedColumn(const uint8_t* at, int count) {
@@ -50,10 +44,8 @@ bool AskTerminal(uint8_t* keys, int& length, int capacity) {
     TerminalWrite(TestCharacter);
     uint8_t answers[256];
     int got = 0, reports = 0, columns[2];
-    int64_t deadline = Now() + AnswerTime;
     while (reports < 2 && got < int(sizeof answers)) {
-        int64_t wait = (deadline - Now()) / 1000000;
-        int ready = wait < 0 ? 0 : HostPoll(TerminalInputs, 1, int(wait) + 1);
+        int ready = HostPoll(TerminalInputs, 1, AnswerMilliseconds);
         if (ready == -EINTR) continue;
         if (ready <= 0) break;
         long count = HostRead(TerminalFd(), answers + got, long(sizeof answers) - got);
@@ -76,11 +68,5 @@ bool AskTerminal(uint8_t* keys, int& length, int capacity) {
         got -= used;
     }
     for (int i = 0; i < got && length < capacity; ++i) keys[length++] = answers[i];
-    if (reports < 2) return true;
-    // The test character goes: back to the first column, and the rest of
-    // the line erased as it was before it.
-    char erase[16] = "\33[", *out = PutNumber(erase + 2, uint32_t(columns[0]), 1, 10);
-    out = PutText(out, "G\33[K");
-    TerminalWrite(erase, int(out - erase));
-    return columns[1] - columns[0] == 1;
+    return reports < 2 || columns[1] - columns[0] == 1;
 }

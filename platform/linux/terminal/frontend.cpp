@@ -236,8 +236,7 @@ bool Start() {
     if (!TerminalStart()) return false;
     if (AskTerminal(input, inputLength, int(sizeof input))) return true;
     GiveUp();
-    Complain("the terminal does not take UTF-8: run the installer in a UTF-8 terminal (LANG=C.UTF-8 xterm, or xterm -u8)",
-             "", 0);
+    Complain("the terminal does not take UTF-8: start it in UTF-8 (LANG=C.UTF-8 xterm, xterm -u8)", "", 0);
     return false;
 }
 
