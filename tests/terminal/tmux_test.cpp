@@ -452,10 +452,13 @@ class JobSession : public TmuxServer {
         return -1;
     }
     // The shell has the terminal: the normal screen, the cursor shown, no
-    // sequence half-written, and the modes it had before the installer.
+    // sequence half-written, its prompt in the terminal's own colours, and
+    // the modes it had before the installer.
     void ExpectShellHasTheTerminal(const std::string& modesFile) const {
         EXPECT_EQ(Show("#{alternate_on} #{cursor_flag}"), "0 1\n");
         EXPECT_EQ(Tmux({"capture-pane", "-p", "-P"}), "\n");
+        std::string colours = Tmux({"capture-pane", "-p", "-e"});
+        EXPECT_EQ(PenAt(colours, colours.rfind("$ ")), "/") << colours;
         Type("stty -g > " + modesFile);
         ASSERT_TRUE(WaitForFile(modesFile)) << Text();
         EXPECT_EQ(ReadFile(folder / modesFile), ReadFile(folder / "stty-before"));

@@ -301,7 +301,8 @@ TEST_F(XtermRun, ShowsThePreviewsColoursAndGivesTheShellItsTerminalBack) {
                 Colour shown = xterm.Cell(shot, Left + column, Top + row);
                 equal += shown == colour;
                 if (!(shown == colour) && sampled - equal <= 5)
-                    unequal << " " << column + 1 << "," << row + 1 << ": " << shown << " for " << colour << ";";
+                    unequal << " " << column + 1 << "," << row + 1 << ": " << shown << " for " << colour << " in \""
+                            << field.Text(1, row + 1, 80) << "\";";
             }
         return sampled && equal == sampled;
     });
