@@ -124,16 +124,21 @@ class TmuxServer {
 // then prints its exit status.
 class Session : public TmuxServer {
   public:
-    // drives: a MOX_DRIVES setting, with FOLDER standing for the folder.
-    Session(int columns, int rows, const std::string& drives = "") : TmuxServer("terminal") {
+    // drives: a MOX_DRIVES setting, with FOLDER standing for the folder;
+    // settings: more of the window's environment, NAME=VALUE.
+    Session(int columns, int rows, const std::string& drives = "", const std::vector<std::string>& settings = {})
+        : TmuxServer("terminal") {
         std::string setting = std::regex_replace(drives, std::regex("FOLDER"), folder.string());
         std::string command = "cd '" + folder.string() + "' && stty -g > stty-before; sh -c 'echo $$ > pid; exec " +
                               (drives.empty() ? "" : "env MOX_DRIVES=" + setting + " ") +
                               std::string(MOX_SAMPLE_INSTALLER) +
                               "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
         started = Clock::now();
-        Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-e",
-              "COLORTERM=truecolor", "-e", "MOX_CONSOLE=terminal", command});
+        std::vector<std::string> arguments = {"new-session", "-d", "-x", std::to_string(columns), "-y",
+                                              std::to_string(rows), "-e", "COLORTERM=truecolor", "-e", "MOX_CONSOLE=terminal"};
+        for (const std::string& setting : settings) arguments.insert(arguments.end(), {"-e", setting});
+        arguments.push_back(command);
+        Tmux(arguments);
         NoteSocket();
     }
     void Keys(const std::vector<std::string>& keys) const {
@@ -291,6 +296,16 @@ TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
     session.ExpectTerminalGivenBack();
     EXPECT_TRUE(fs::exists(session.folder / "DEST" / "DOCS" / "MOX-INFO.EXE"));
     EXPECT_FALSE(fs::exists(session.folder / "TEMPINST.MOX"));
+}
+
+// tmux takes UTF-8 whatever the locale says: the terminal is asked, not the
+// locale.
+TEST_F(TerminalSession, ShowsThePictureInTmuxInTheCLocale) {
+    Session session(100, 30, "", {"LANG=C", "LC_ALL=C"});
+    ReachPrompt(session);
+    session.Keys({"Escape"});
+    EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
+    session.ExpectTerminalGivenBack();
 }
 
 // A run-time report from the full screen: a destination on a write-protected
