@@ -362,26 +362,33 @@ TEST(TerminalKeys, ArriveAsDosCodes) {
     EXPECT_NE(shown.normalScreen.find("then^C"), std::string::npos) << shown.normalScreen;
 }
 
-// Keys typed while the program works and not read go to the program that
-// runs next, as DOS leaves them in the BIOS buffer, with the Enter ending its
+// Keys typed and not read go to the program that runs next, as DOS leaves
+// them in the BIOS buffer: those a key test found, as the bytes their keys
+// send, then those typed while the program works, with the Enter ending the
 // line there; a sequence of no key, as a late answer of the terminal to the
 // console's questions, does not.
 TEST(TerminalKeys, TypedAndNotReadGoToTheNextProgram) {
     Shown shown = OnTerminal(
         [] {
+            while (!KeyPressed()) {
+            }
             WorkWithoutKeys([] { ConsoleMoveCursor(1, 1); });
             TerminalFrontEnd.suspend();
             pollfd terminal = {0, POLLIN, 0};
             char line[64] = {};
             ssize_t count = poll(&terminal, 1, 2000) == 1 ? read(0, line, sizeof line - 1) : 0;
-            std::string seen = "next program: [" + std::string(line, size_t(count > 0 ? count : 0)) + "]";
+            // Tab and line end shown as \t and \n, the rest as it came.
+            std::string seen = "next program: [";
+            for (ssize_t i = 0; i < count; ++i)
+                seen += line[i] == '\t' ? "\\t" : line[i] == '\n' ? "\\n" : std::string(1, line[i]);
+            seen += "]";
             if (write(1, seen.data(), seen.size()) < 0) _exit(OutputFailed);
             TerminalFrontEnd.resume();
             End(0, nullptr);
         },
-        {{200, "x\33[12;5Ry\r"}});
+        {{0, "a\t"}, {200, "x\33[12;5Ry\r"}});
     EXPECT_EQ(shown.exitCode, 0);
-    EXPECT_NE(shown.normalScreen.find("next program: [xy\n]"), std::string::npos) << shown.normalScreen;
+    EXPECT_NE(shown.normalScreen.find("next program: [a\\txy\\n]"), std::string::npos) << shown.normalScreen;
 }
 
 struct Questions {

@@ -197,14 +197,15 @@ void Changed() {
 void GiveUp() {
     TakeInput(0, false);
     TerminalOwn(false);
-    char typed[4];
     while (KeyboardWaiting()) {
         uint8_t code = KeyboardPop();
         // An extended key is 0 and its scan code: no character to hand on.
+        // Below 128 a code is the byte its key sends (Enter 13, Tab 9).
+        char typed[4] = {char(code)};
         if (!code && KeyboardWaiting())
             KeyboardPop();
         else
-            TerminalHandOn(reinterpret_cast<uint8_t*>(typed), int(Cp437Utf8(typed, code) - typed));
+            TerminalHandOn(reinterpret_cast<uint8_t*>(typed), code < 0x80 ? 1 : int(Cp437Utf8(typed, code) - typed));
     }
     for (int used = 0, count, key; used < inputLength; used += count) {
         count = DecodeKey(input + used, inputLength - used, true, key);
