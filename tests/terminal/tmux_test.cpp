@@ -291,7 +291,9 @@ TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
     // The information program runs on the normal screen, after the stream
     // of the first messages.
     EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
-    EXPECT_NE(session.Text().find("Press Enter to return."), std::string::npos) << session.Text();
+    std::string colours = session.Tmux({"capture-pane", "-p", "-e"});
+    ASSERT_NE(colours.find("Press Enter to return."), std::string::npos) << session.Text();
+    EXPECT_EQ(PenAt(colours, colours.find("Press Enter to return.")), "/") << "the information program's own colours";
     EXPECT_NE(session.Text().find("file allocation index read..."), std::string::npos) << session.Text();
     session.ExpectTerminalGivenBack();
     EXPECT_TRUE(fs::exists(session.folder / "DEST" / "DOCS" / "MOX-INFO.EXE"));
