@@ -135,7 +135,8 @@ class Session : public TmuxServer {
                               "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
         started = Clock::now();
         std::vector<std::string> arguments = {"new-session", "-d", "-x", std::to_string(columns), "-y",
-                                              std::to_string(rows), "-e", "COLORTERM=truecolor", "-e", "MOX_CONSOLE=terminal"};
+                                              std::to_string(rows), "-e", "COLORTERM=truecolor", "-e",
+                                              "MOX_CONSOLE=terminal"};
         for (const std::string& setting : settings) arguments.insert(arguments.end(), {"-e", setting});
         arguments.push_back(command);
         Tmux(arguments);

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <sstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,8 +120,8 @@ class Xterm {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, numbers[1], 3);
-        server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, BaseEnvironment(),
-                       &actions);
+        server = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                       BaseEnvironment(), &actions);
         posix_spawn_file_actions_destroy(&actions);
         close(numbers[1]);
         std::string number;
@@ -137,15 +137,18 @@ class Xterm {
         environment.push_back("MOX_CONSOLE=terminal");
         environment.push_back(utf8 ? "LANG=C.UTF-8" : "LANG=C");
         environment.push_back(utf8 ? "LC_ALL=C.UTF-8" : "LC_ALL=C");
-        terminal = Spawn({"xterm", utf8 ? "-u8" : "+u8", "-geometry", std::to_string(Columns) + "x" + std::to_string(Rows) +
-                          "+0+0", "-b", "0", "-bw", "0", "-fa", "DejaVu Sans Mono", "-fs", "10", "-fg", "black", "-bg",
-                          "white", "-e", (folder / "run").string()},
-                         environment);
+        terminal =
+            Spawn({"xterm", utf8 ? "-u8" : "+u8", "-geometry",
+                   std::to_string(Columns) + "x" + std::to_string(Rows) + "+0+0", "-b", "0", "-bw", "0", "-fa",
+                   "DejaVu Sans Mono", "-fs", "10", "-fg", "black", "-bg", "white", "-e", (folder / "run").string()},
+                  environment);
         // The window counts once it is mapped at its full size.
         Until([&] {
-            std::string geometry = X({"xdotool", "search", "--onlyvisible", "--class", "xterm", "getwindowgeometry", "--shell"});
+            std::string geometry =
+                X({"xdotool", "search", "--onlyvisible", "--class", "xterm", "getwindowgeometry", "--shell"});
             std::smatch found;
-            if (!std::regex_search(geometry, found, std::regex("WINDOW=([0-9]+)\\s+X=0\\s+Y=0\\s+WIDTH=([0-9]+)\\s+HEIGHT=([0-9]+)")))
+            if (!std::regex_search(geometry, found,
+                                   std::regex("WINDOW=([0-9]+)\\s+X=0\\s+Y=0\\s+WIDTH=([0-9]+)\\s+HEIGHT=([0-9]+)")))
                 return false;
             window = found[1];
             cellWidth = std::stoi(found[2]) / Columns;
@@ -173,7 +176,9 @@ class Xterm {
     }
     void Key(const std::string& key) const { X({"xdotool", "windowfocus", "--sync", window, "key", key}); }
     Image Screenshot() const {
-        return ReadPpm(RunProgram({"sh", "-c", "xwd -root -silent -display " + display + " | " + Convert + " xwd:- -depth 8 ppm:-"}).out);
+        return ReadPpm(RunProgram({"sh", "-c",
+                                   "xwd -root -silent -display " + display + " | " + Convert + " xwd:- -depth 8 ppm:-"})
+                           .out);
     }
     // The colour in the middle of the window's cell, counted from 0.
     Colour Cell(const Image& shot, int column, int row) const {
@@ -270,10 +275,10 @@ TEST_F(XtermRun, ShowsThePreviewsColoursAndGivesTheShellItsTerminalBack) {
     ASSERT_FALSE(headless.snapshots.empty()) << headless.err;
     const Snapshot& field = headless.snapshots.front();
     WriteBytes(folder / "field.bin", std::vector<uint8_t>(field.screen.begin(), field.screen.end()));
-    ASSERT_EQ(RunProgram({MOX_PACK, "preview", (folder / "field.bin").string(), "--output",
-                          (folder / "field.png").string()})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        RunProgram({MOX_PACK, "preview", (folder / "field.bin").string(), "--output", (folder / "field.png").string()})
+            .exitCode,
+        0);
     Image preview = Converted((folder / "field.png").string());
     ASSERT_EQ(preview.width, 640);
 
