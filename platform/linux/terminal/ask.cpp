@@ -42,31 +42,29 @@ bool AskTerminal(uint8_t* keys, int& length, int capacity) {
     TerminalWrite(Position);
     if (!View.linuxConsole) TerminalWrite(AskCursorStyle);
     TerminalWrite(TestCharacter);
-    uint8_t answers[256];
-    int got = 0, reports = 0, columns[2];
-    while (reports < 2 && got < int(sizeof answers)) {
+    // What comes in goes to keys, and each answer, once whole, is taken out
+    // again; looked: where the bytes not yet taken apart begin.
+    int looked = length, reports = 0, columns[2];
+    while (reports < 2 && length < capacity) {
         int ready = HostPoll(TerminalInputs, 1, AnswerMilliseconds);
         if (ready == -EINTR) continue;
-        if (ready <= 0) break;
-        long count = HostRead(TerminalFd(), answers + got, long(sizeof answers) - got);
+        long count = ready > 0 ? HostRead(TerminalFd(), keys + length, capacity - length) : 0;
         if (count <= 0) break;
-        got += int(count);
-        // Whole sequences only: an answer may arrive in parts.
-        int used = 0, size, key;
-        while (used < got && (size = DecodeKey(answers + used, got - used, false, key))) {
-            const uint8_t* at = answers + used;
+        length += int(count);
+        int size, key;
+        while (looked < length && (size = DecodeKey(keys + looked, length - looked, false, key))) {
+            uint8_t* at = keys + looked;
             int column = at[0] == KeyEsc ? ReportedColumn(at, size) : 0;
-            if (column && reports < 2)
-                columns[reports++] = column;
-            else if (at[0] == KeyEsc && at[1] == 'P')
-                KeepCursorStyle(at, size);
-            else
-                for (int i = 0; i < size && length < capacity; ++i) keys[length++] = at[i];
-            used += size;
+            bool style = at[0] == KeyEsc && at[1] == 'P';
+            if (style) KeepCursorStyle(at, size);
+            if (column && reports < 2) columns[reports++] = column;
+            if (!column && !style) {
+                looked += size;
+                continue;
+            }
+            length -= size;
+            for (int i = looked; i < length; ++i) keys[i] = keys[i + size];
         }
-        for (int i = used; i < got; ++i) answers[i - used] = answers[i];
-        got -= used;
     }
-    for (int i = 0; i < got && length < capacity; ++i) keys[length++] = answers[i];
     return reports < 2 || columns[1] - columns[0] == 1;
 }
