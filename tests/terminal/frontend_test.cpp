@@ -2,6 +2,7 @@
 // it, the test types into it and reads back what it showed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -41,6 +42,7 @@ struct Shown {
     bool alternateUsed = false;
     int exitCode = -1;
     std::string standardOutput;  // with the output apart: what the program wrote to it
+    std::string bytes;           // all that the terminal received
 };
 
 std::string ScreenText(VTermScreen* screen, int rows, int columns) {
@@ -55,6 +57,12 @@ std::string ScreenText(VTermScreen* screen, int rows, int columns) {
     return text;
 }
 
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 // The exit codes of a child on the pseudo-terminal besides 0, and what each
 // means for a failing row.
 constexpr int NoTerminal = 100, ModesNotGivenBack = 101, OutputFailed = 102;
@@ -65,7 +73,10 @@ const std::string ChildCodes =
 // The child writes "ready" first; only then is anything typed. It ends with
 // ModesNotGivenBack when the terminal's modes afterwards differ from before.
 // With outputApart, its standard output is a file instead of the terminal.
-Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool outputApart = false) {
+// The terminal answers the nth cursor position request (ESC [ 6 n) with
+// answers[n], and no more.
+Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool outputApart = false,
+                 const std::vector<std::string>& answers = {}) {
     TempFolder folder("terminal");
     std::string outputPath = (folder / "output").string();
     int master;
@@ -103,14 +114,20 @@ Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool o
     std::thread reader([&] {
         char bytes[4096];
         ssize_t count;
+        size_t answered = 0;
         while ((count = read(master, bytes, sizeof bytes)) > 0) {
             std::lock_guard<std::mutex> lock(guard);
             output.append(bytes, size_t(count));
+            for (; answered < answers.size() && Count(output, "\33[6n") > answered; ++answered)
+                if (write(master, answers[answered].data(), answers[answered].size()) < 0) break;
         }
     });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (bool ready = false; !ready && std::chrono::steady_clock::now() < deadline;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // A child that refused to start is never ready.
+        siginfo_t ended = {};
+        if (waitid(P_PID, id_t(child), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == child) break;
         std::lock_guard<std::mutex> lock(guard);
         ready = output.find("ready") != std::string::npos;
     }
@@ -124,6 +141,7 @@ Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool o
     close(master);
 
     Shown shown;
+    shown.bytes = output;
     shown.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (outputApart) shown.standardOutput = ReadFile(outputPath);
     VTerm* vt = vterm_new(30, 100);
@@ -142,12 +160,6 @@ Shown OnTerminal(void (*program)(), const std::vector<Typed>& typed = {}, bool o
     shown.normalScreen = ScreenText(screen, 30, 100);
     vterm_free(vt);
     return shown;
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
 }
 
 void End(uint8_t code, const char* notice) { TerminalFrontEnd.end(code, notice, notice ? int(strlen(notice)) : 0); }
@@ -290,13 +302,13 @@ void WorkWithoutKeys(void (*step)()) {
 }
 
 // Keys typed while the program works without reading keys are taken in as
-// they come: Ctrl-C ends the work at the next output, other keys wait in the
-// keyboard buffer as typed.
+// they come: Ctrl-C ends the work at the next output, other keys wait as
+// typed and reach the keyboard buffer at the next key test.
 TEST(TerminalKeys, ArriveWhileTheProgramWorks) {
     Shown keys = OnTerminal(
         [] {
             WorkWithoutKeys([] { ConsoleMoveCursor(1, 1); });
-            Text line = NumberText(uint8_t(KeyboardWaiting()));
+            Text line = NumberText(uint8_t(KeyPressed() ? KeyboardWaiting() : 0));
             ConsoleWrite("waiting ");
             ConsoleWrite(line.chars, line.length);
             ConsoleWrite(":");
@@ -349,6 +361,89 @@ TEST(TerminalKeys, ArriveAsDosCodes) {
     // Ctrl-C at the next key read: the break notice, and no more output.
     EXPECT_NE(shown.normalScreen.find("then^C"), std::string::npos) << shown.normalScreen;
 }
+
+// Keys typed and not read go to the program that runs next, as DOS leaves
+// them in the BIOS buffer: those a key test found, as the bytes their keys
+// send, then those typed while the program works, with the Enter ending the
+// line there; a sequence of no key, as a late answer of the terminal to the
+// console's questions, does not.
+TEST(TerminalKeys, TypedAndNotReadGoToTheNextProgram) {
+    Shown shown = OnTerminal(
+        [] {
+            while (!KeyPressed()) {
+            }
+            WorkWithoutKeys([] { ConsoleMoveCursor(1, 1); });
+            TerminalFrontEnd.suspend();
+            pollfd terminal = {0, POLLIN, 0};
+            char line[64] = {};
+            ssize_t count = poll(&terminal, 1, 2000) == 1 ? read(0, line, sizeof line - 1) : 0;
+            // Tab and line end shown as \t and \n, the rest as it came.
+            std::string seen = "next program: [";
+            for (ssize_t i = 0; i < count; ++i)
+                seen += line[i] == '\t' ? "\\t" : line[i] == '\n' ? "\\n" : std::string(1, line[i]);
+            seen += "]";
+            if (write(1, seen.data(), seen.size()) < 0) _exit(OutputFailed);
+            TerminalFrontEnd.resume();
+            End(0, nullptr);
+        },
+        {{0, "a\t"}, {200, "x\33[12;5Ry\r"}});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_NE(shown.normalScreen.find("next program: [a\\txy\\n]"), std::string::npos) << shown.normalScreen;
+}
+
+struct Questions {
+    const char* name;
+    std::vector<std::string> answers;  // to the two cursor position requests
+    bool starts;
+    std::string cursorStyle;  // what the restore sets
+};
+void PrintTo(const Questions& c, std::ostream* os) {
+    PrintRow(os, c.name, Field("answers", c.answers), Field("starts", c.starts), Field("cursor style", c.cursorStyle));
+}
+
+class TerminalQuestions : public testing::TestWithParam<Questions> {};
+
+// Before it draws, the console asks the terminal whether a character of
+// three UTF-8 bytes moves the cursor one column, and for its cursor style.
+// The keys typed among the answers are kept; a terminal that does not answer
+// is taken to take UTF-8.
+TEST_P(TerminalQuestions, DecideWhetherAndHowTheConsoleStarts) {
+    Shown shown = OnTerminal(
+        [] {
+            ConsoleWrite("keys");
+            while (KeyPressed()) {
+                char key = char(ReadKey());
+                ConsoleWrite(&key, 1);
+            }
+            ConsoleClearScreen();
+            End(0, nullptr);
+        },
+        {}, false, GetParam().answers);
+    if (!GetParam().starts) {
+        EXPECT_EQ(shown.exitCode, NoTerminal);
+        EXPECT_NE(shown.normalScreen.find("does not take UTF-8"), std::string::npos) << shown.normalScreen;
+        EXPECT_EQ(shown.bytes.find("\33[?1049h"), std::string::npos);
+        // The test character is erased where it stood, and nothing else was sent.
+        EXPECT_EQ(shown.bytes.find("\342\240\277\33[6n\0338\33[K\33[0m"), shown.bytes.find("\342")) << shown.bytes;
+        return;
+    }
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_NE(shown.normalScreen.find("ready\nkeys" + std::string(GetParam().answers.empty() ? "" : "abc")),
+              std::string::npos)
+        << shown.normalScreen;
+    EXPECT_NE(shown.bytes.find("\33[0m\33[" + GetParam().cursorStyle + " q\33[?25h\33[?1049l\33[0m"),
+              std::string::npos)
+        << shown.bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TerminalQuestions,
+    testing::Values(Questions{"Utf8", {"a\33[7;3R", "b\33P1$r2 q\33\\c\33[7;4R"}, true, "2"},
+                    Questions{"Utf8WithoutAStyle", {"a\33[7;3R", "b\33P0$r\33\\c\33[7;4R"}, true, "0"},
+                    Questions{"Silent", {}, true, "0"},
+                    Questions{"EightBit", {"\33[7;3R", "\33P1$r2 q\33\\\33[7;6R"}, false, ""},
+                    Questions{"Wide", {"\33[7;3R", "\33[7;5R"}, false, ""}),
+    [](const testing::TestParamInfo<Questions>& info) { return info.param.name; });
 
 // Without a terminal the console refuses, with one line that says what to use instead.
 TEST(TerminalStart, RefusesWithoutATerminal) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/pc/console.h"
 #include "screen/layout.h"
 #include "support/child.h"
 #include "support/files.h"
@@ -31,6 +32,34 @@ int ColumnOf(const std::string& line, size_t offset) {
     int column = 0;
     for (size_t i = 0; i < offset; ++i) column += (uint8_t(line[i]) & 0xC0) != 0x80;
     return column;
+}
+
+// The colours that capture-pane -e shows in effect where offset starts: the
+// last foreground and background set before it, "" for the terminal's own.
+std::string PenAt(const std::string& capture, size_t offset) {
+    std::string foreground, background;
+    static const std::regex sgr("\x1b\\[([0-9;]*)m");
+    std::string before = capture.substr(0, offset);
+    for (std::sregex_iterator at(before.begin(), before.end(), sgr), end; at != end; ++at) {
+        std::vector<std::string> numbers;
+        std::istringstream parameters((*at)[1].str());
+        for (std::string number; std::getline(parameters, number, ';');) numbers.push_back(number);
+        if (numbers.empty()) numbers.push_back("0");
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            int n = std::stoi("0" + numbers[i]);
+            // 38;5;n and 38;2;r;g;b carry their colour in the numbers after.
+            size_t width = (n == 38 || n == 48) && i + 1 < numbers.size() ? (numbers[i + 1] == "5" ? 3 : 5) : 1;
+            std::string colour;
+            for (size_t j = i; j < i + width && j < numbers.size(); ++j) colour += (j > i ? ";" : "") + numbers[j];
+            i += width - 1;
+            if (n == 0) foreground = background = "";
+            if (n == 39) foreground = "";
+            if (n == 49) background = "";
+            if ((n >= 30 && n <= 38) || (n >= 90 && n <= 97)) foreground = colour;
+            if ((n >= 40 && n <= 48) || (n >= 100 && n <= 107)) background = colour;
+        }
+    }
+    return foreground + "/" + background;
 }
 
 // What the tmux tests need and this machine lacks: tmux, bash for a shell
@@ -96,13 +125,23 @@ class TmuxServer {
 // in the same process (prlimit with its limits), and a space.
 class Session : public TmuxServer {
   public:
-    Session(int columns, int rows, const std::string& launcher = "") : TmuxServer("terminal") {
+    // drives: a MOX_DRIVES setting, with FOLDER standing for the folder;
+    // settings: more of the window's environment, NAME=VALUE.
+    Session(int columns, int rows, const std::string& drives = "", const std::vector<std::string>& settings = {},
+            const std::string& launcher = "")
+        : TmuxServer("terminal") {
+        std::string setting = std::regex_replace(drives, std::regex("FOLDER"), folder.string());
         std::string command = "cd '" + folder.string() + "' && stty -g > stty-before; sh -c 'echo $$ > pid; exec " +
+                              (drives.empty() ? "" : "env MOX_DRIVES=" + setting + " ") +
                               launcher + std::string(MOX_SAMPLE_INSTALLER) +
                               "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
         started = Clock::now();
-        Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-e",
-              "COLORTERM=truecolor", "-e", "MOX_CONSOLE=terminal", command});
+        std::vector<std::string> arguments = {"new-session", "-d", "-x", std::to_string(columns), "-y",
+                                              std::to_string(rows), "-e", "COLORTERM=truecolor", "-e",
+                                              "MOX_CONSOLE=terminal"};
+        for (const std::string& setting : settings) arguments.insert(arguments.end(), {"-e", setting});
+        arguments.push_back(command);
+        Tmux(arguments);
         NoteSocket();
     }
     void Keys(const std::vector<std::string>& keys) const {
@@ -129,7 +168,8 @@ class Session : public TmuxServer {
         return std::stoi(text.substr(text.find("EXIT=") + 5));
     }
     // After the installer: the modes as before, the normal screen, the cursor
-    // shown, and no sequence left half-written.
+    // shown, no sequence left half-written, and the shell printing in the
+    // terminal's own colours.
     void ExpectTerminalGivenBack() const {
         ASSERT_TRUE(WaitFor("EXIT=")) << Text();
         auto deadline = Clock::now() + std::chrono::seconds(5);
@@ -138,6 +178,17 @@ class Session : public TmuxServer {
         EXPECT_EQ(ReadFile(folder / "stty-after"), ReadFile(folder / "stty-before"));
         EXPECT_EQ(Show("#{alternate_on} #{cursor_flag}"), "0 1\n");
         EXPECT_EQ(Tmux({"capture-pane", "-p", "-P"}), "\n");
+        std::string colours = Tmux({"capture-pane", "-p", "-e"});
+        EXPECT_EQ(PenAt(colours, colours.find("EXIT=")), "/") << colours;
+    }
+    // Waits until the installer no longer waits for a key: it has read one.
+    bool WaitUntilBusy(double seconds = 10) const {
+        auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < deadline) {
+            if (ReadFile("/proc/" + std::to_string(Pid()) + "/wchan").find("poll") == std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
     }
 
   private:
@@ -185,6 +236,14 @@ TEST_F(TerminalSession, ShowsThePictureAfterTheFades) {
     std::string colours = session.Tmux({"capture-pane", "-p", "-e"});
     EXPECT_NE(colours.find("38;2;255;255;255"), std::string::npos);
     EXPECT_NE(colours.find("\33[5m"), std::string::npos) << "the active lamp blinks";
+    // The margins left of the screen are black, as the VGA's border.
+    std::istringstream colourLines(colours);
+    for (int row = 0; std::getline(colourLines, line) && row < top + ScreenRows; ++row) {
+        if (row < top) continue;
+        size_t screenStart = line.find("\33[", line.find(std::string(left, ' ')));
+        EXPECT_EQ(PenAt(line, screenStart), "/48;5;16") << "row " << row << ": " << line;
+        EXPECT_NE(line.find("48;5;16m" + std::string(left, ' ')), std::string::npos) << "row " << row << ": " << line;
+    }
 
     session.Keys({"Escape"});
     EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
@@ -225,17 +284,49 @@ TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
     ASSERT_TRUE(session.WaitFor("MOX ORBIT")) << session.Text();
     session.Keys({"Enter"});
     ASSERT_TRUE(session.WaitFor("press any key to exit")) << session.Text();
+    ASSERT_TRUE(session.WaitForKeyWait()) << session.Text();
+    session.Keys({"Enter"});
+    // The Enter typed during the last fade, after the last key read, is the
+    // one the information program waits for, as DOS leaves it in the BIOS
+    // buffer.
+    ASSERT_TRUE(session.WaitUntilBusy()) << session.Text();
     session.Keys({"Enter"});
     // The information program runs on the normal screen, after the stream
     // of the first messages.
-    ASSERT_TRUE(session.WaitFor("Press Enter to return.")) << session.Text();
-    EXPECT_EQ(session.Show("#{alternate_on}"), "0\n");
-    EXPECT_NE(session.Text().find("file allocation index read..."), std::string::npos) << session.Text();
-    session.Keys({"Enter"});
     EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
+    std::string colours = session.Tmux({"capture-pane", "-p", "-e"});
+    ASSERT_NE(colours.find("Press Enter to return."), std::string::npos) << session.Text();
+    EXPECT_EQ(PenAt(colours, colours.find("Press Enter to return.")), "/") << "the information program's own colours";
+    EXPECT_NE(session.Text().find("file allocation index read..."), std::string::npos) << session.Text();
     session.ExpectTerminalGivenBack();
     EXPECT_TRUE(fs::exists(session.folder / "DEST" / "DOCS" / "MOX-INFO.EXE"));
     EXPECT_FALSE(fs::exists(session.folder / "TEMPINST.MOX"));
+}
+
+// tmux takes UTF-8 whatever the locale says: the terminal is asked, not the
+// locale.
+TEST_F(TerminalSession, ShowsThePictureInTmuxInTheCLocale) {
+    Session session(100, 30, "", {"LANG=C", "LC_ALL=C"});
+    ReachPrompt(session);
+    session.Keys({"Escape"});
+    EXPECT_EQ(session.ExitStatus(), 0) << session.Text();
+    session.ExpectTerminalGivenBack();
+}
+
+// A run-time report from the full screen: a destination on a write-protected
+// drive fails at the first entry.
+TEST_F(TerminalSession, ARunTimeReportGivesTheTerminalBack) {
+    Session session(100, 30, "C=/,D=FOLDER/locked:ro");
+    fs::create_directories(session.folder / "locked" / "OUT");
+    ReachPrompt(session);
+    session.Keys({"-l", "D:\\OUT"});
+    ASSERT_TRUE(session.WaitFor("D:\\OUT")) << session.Text();
+    session.Keys({"Enter"});
+    ASSERT_TRUE(session.WaitFor("MOX ORBIT")) << session.Text();
+    session.Keys({"Enter"});
+    EXPECT_EQ(session.ExitStatus(), 150) << session.Text();
+    EXPECT_NE(session.Text().find("Runtime error 150 at "), std::string::npos) << session.Text();
+    session.ExpectTerminalGivenBack();
 }
 
 struct Ending {
@@ -307,7 +398,7 @@ TEST_F(TerminalSession, AFloodOfResizesLeavesTheFieldWorking) {
 TEST_F(TerminalSession, AFileSizeLimitEndsWithTheDiskFullReport) {
     if (Output({"sh", "-c", "command -v prlimit"}).empty()) GTEST_SKIP() << "prlimit is not installed";
     // Less than the temporary archive, which the installer writes first.
-    Session session(100, 30, "prlimit --fsize=16384 ");
+    Session session(100, 30, "", {}, "prlimit --fsize=16384 ");
     EXPECT_EQ(session.ExitStatus(), 101) << session.Text();
     EXPECT_NE(session.Text().find("Runtime error 101 at "), std::string::npos) << session.Text();
     session.ExpectTerminalGivenBack();
@@ -436,10 +527,13 @@ class JobSession : public TmuxServer {
         return -1;
     }
     // The shell has the terminal: the normal screen, the cursor shown, no
-    // sequence half-written, and the modes it had before the installer.
+    // sequence half-written, its prompt in the terminal's own colours, and
+    // the modes it had before the installer.
     void ExpectShellHasTheTerminal(const std::string& modesFile) const {
         EXPECT_EQ(Show("#{alternate_on} #{cursor_flag}"), "0 1\n");
         EXPECT_EQ(Tmux({"capture-pane", "-p", "-P"}), "\n");
+        std::string colours = Tmux({"capture-pane", "-p", "-e"});
+        EXPECT_EQ(PenAt(colours, colours.rfind("$ ")), "/") << colours;
         Type("stty -g > " + modesFile);
         ASSERT_TRUE(WaitForFile(modesFile)) << Text();
         EXPECT_EQ(ReadFile(folder / modesFile), ReadFile(folder / "stty-before"));

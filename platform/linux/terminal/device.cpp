@@ -29,19 +29,19 @@ int wakePipe[2] = {-1, -1};
 // SGR 0: the terminal's own colours, without blink; all that raw mode alone
 // needs given back.
 constexpr ControlString PlainColours = Control("\33[0m");
-// Colours, cursor shape and visibility go back before the alternate screen is
-// left, so that they hold on the normal screen too; the Linux console has no
-// alternate screen and is cleared. Both begin with PlainColours, so that in
-// raw mode alone the first part of either is written.
-constexpr ControlString XtermRestore = Control("\33[0m\33[0 q\33[?25h\33[?1049l");
+// Colours, cursor style and visibility go back before the alternate screen is
+// left, so that they hold on the normal screen too, and the colours once more
+// after it, since leaving restores the pen saved on entering; the Linux
+// console has no alternate screen and is cleared. Both begin with
+// PlainColours, so that in raw mode alone the first part of either is written.
+// The cursor style (the digit at CursorStyleAt) is the terminal's own where
+// it told it, else its default.
+char xtermRestore[] = "\33[0m\33[0 q\33[?25h\33[?1049l\33[0m";
+constexpr int CursorStyleAt = 6;
 constexpr ControlString LinuxRestore = Control("\33[0m\33[?0c\33[?25h\33[;H\33[2J");
-constexpr bool BeginsWithPlainColours(ControlString text) {
-    for (int i = 0; i < PlainColours.length; ++i)
-        if (text.bytes[i] != PlainColours.bytes[i]) return false;
-    return true;
-}
-static_assert(BeginsWithPlainColours(XtermRestore) && BeginsWithPlainColours(LinuxRestore));
-constexpr ControlString EnterAlternateScreen = Control("\33[?1049h");
+// The plain pen first, so that the cursor saved with it on entering holds
+// the terminal's own colours, whatever the stream drew in.
+constexpr ControlString EnterAlternateScreen = Control("\33[0m\33[?1049h");
 
 void WriteAll(const char* bytes, long count) {
     while (count > 0) {
@@ -64,9 +64,11 @@ void Restore() {
         unsigned long before;
         HostHold(SIG_BLOCK, HostSignalBit(SIGTTOU), &before);
         bool linuxConsole = View.linuxConsole;
-        int whole = linuxConsole ? LinuxRestore.length : XtermRestore.length;
-        WriteAll(linuxConsole ? LinuxRestore.bytes : XtermRestore.bytes, taken > 2 ? whole : PlainColours.length);
-        HostIoctl(TerminalFd(), TCSETSF, &savedModes);
+        int whole = linuxConsole ? LinuxRestore.length : int(sizeof xtermRestore) - 1;
+        WriteAll(linuxConsole ? LinuxRestore.bytes : xtermRestore, taken > 2 ? whole : PlainColours.length);
+        // Without a flush: what was typed and not read is for the shell or
+        // the program that runs next, as DOS leaves it in the BIOS buffer.
+        HostIoctl(TerminalFd(), TCSETS, &savedModes);
         HostHold(SIG_SETMASK, before, nullptr);
     }
     taken = 0;
@@ -113,6 +115,12 @@ void TerminalWrite(const char* bytes, int count) {
     HostHold(SIG_BLOCK, HeldSignals, &before);
     WriteAll(bytes, count);
     HostHold(SIG_SETMASK, before, nullptr);
+}
+
+void TerminalKeepCursorStyle(char style) { xtermRestore[CursorStyleAt] = style; }
+
+void TerminalHandOn(const uint8_t* bytes, int count) {
+    while (count-- > 0) HostIoctl(TerminalFd(), TIOCSTI, const_cast<uint8_t*>(bytes++));
 }
 
 void TerminalEnterFullScreen() {

@@ -37,6 +37,11 @@ constexpr ControlString Control(const char (&literal)[N]) {
 void TerminalWrite(const char* bytes, int count);
 inline void TerminalWrite(ControlString text) { TerminalWrite(text.bytes, text.length); }
 void TerminalEnterFullScreen();
+// The cursor style (a DECSCUSR digit) that the restore gives back.
+void TerminalKeepCursorStyle(char style);
+// Puts bytes read from the terminal back into its input, as if typed again,
+// where the kernel lets a program do that (else they are lost).
+void TerminalHandOn(const uint8_t* bytes, int count);
 // owned: take raw mode again; false: give the terminal back as it was until
 // then (the view then knows nothing of what it shows).
 void TerminalOwn(bool owned);

@@ -121,9 +121,11 @@ char* DrawFrame(char* out, TerminalView& view) {
     }
     // The terminal may draw in one of the colours that changed.
     if (recoloured) view.pen = NoPen;
+    // The window is cleared in black, the VGA border's colour, so that the
+    // margins around the screen show it (colour 16 of 256 is black).
     if (!view.valid) {
-        out = PutText(out, "\33[0m\33[2J");
-        view.pen = PlainPen;
+        out = PutText(out, view.depth == Colours16 ? "\33[0;40m\33[2J" : "\33[0;48;5;16m\33[2J");
+        view.pen = NoPen;
         view.cursorShape = ShapeUnknown;
         view.valid = true;
     }

@@ -8,6 +8,8 @@
 #include "platform/pc/keyboard_buffer.h"
 #include "platform/linux/host.h"
 #include "platform/pc/ports.h"
+#include "platform/linux/cp437.h"
+#include "platform/linux/terminal/ask.h"
 #include "platform/linux/terminal/device.h"
 #include "platform/linux/terminal/keys.h"
 
@@ -43,10 +45,12 @@ int64_t Now() {
 
 void Present(bool force);
 
-// Takes in what the terminal sends and delivers every key that is complete,
-// until a key waits in the buffer, Ctrl-C was pressed or the time until has
-// come. It wakes for a lone Esc's wait and for a frame held back.
-void TakeInput(int64_t until) {
+// Takes in what the terminal sends and, with keys, delivers every key that is
+// complete, until a key waits in the buffer, Ctrl-C was pressed or the time
+// until has come. It wakes for a lone Esc's wait and for a frame held back.
+// Without keys it only looks for Ctrl-C: what else was typed waits, to be
+// read as keys or handed on to the program that runs next.
+void TakeInput(int64_t until, bool keys) {
     for (;;) {
         int64_t deadline = until;
         if (inputLength && inputAt + EscapeDelay < deadline) deadline = inputAt + EscapeDelay;
@@ -57,19 +61,23 @@ void TakeInput(int64_t until) {
             char drain[64];
             HostRead(TerminalInputs[1].fd, drain, sizeof drain);
             if (TerminalInputs[0].revents) {
-                long count = HostRead(TerminalFd(), input + inputLength, long(sizeof input) - inputLength);
+                // A full buffer takes the newest bytes over its last ones, as
+                // the BIOS drops keys.
+                int at = inputLength < int(sizeof input) ? inputLength : int(sizeof input) - 16;
+                long count = HostRead(TerminalFd(), input + at, long(sizeof input) - at);
                 // A terminal that has hung up presses no more keys: the
                 // program ends as at Ctrl-Break. (The terminal blocks and the
                 // handlers restart reads, so nothing else fails a read.)
                 broken = count <= 0;
-                if (!broken) inputLength += int(count);
+                for (long i = 0; i < count; ++i) broken |= !keys && input[at + i] == KeyCtrlC;
+                if (count > 0) inputLength = at + int(count);
                 inputAt = Now();
             }
         }
         int64_t now = Now();
         bool complete = inputLength == int(sizeof input) || now >= inputAt + EscapeDelay;
         int used = 0, key, count;
-        while (used < inputLength && (count = DecodeKey(input + used, inputLength - used, complete, key))) {
+        while (keys && used < inputLength && (count = DecodeKey(input + used, inputLength - used, complete, key))) {
             used += count;
             if (key == KeyBreak) {
                 broken = true;
@@ -80,7 +88,11 @@ void TakeInput(int64_t until) {
         }
         memmove(input, input + used, size_t(inputLength - used));
         inputLength -= used;
-        if (broken) BreakPressed();
+        // Ctrl-Break empties the keyboard buffer, and what came after it.
+        if (broken) {
+            inputLength = 0;
+            BreakPressed();
+        }
         if (framePending || RedrawWanted) Present(false);
         if (KeyboardWaiting() || broken || now >= until) return;
     }
@@ -124,7 +136,7 @@ void Present(bool force) {
 
 void TakeKeys(bool wait) {
     Present(false);
-    TakeInput(wait ? INT64_MAX : Now() + KeyTestTime);
+    TakeInput(wait ? INT64_MAX : Now() + KeyTestTime, true);
 }
 
 void KeyRead() {}
@@ -171,15 +183,35 @@ void Changed() {
     int64_t now = Now();
     if (now >= breakTestAt) {
         breakTestAt = now + BreakTestInterval;
-        TakeInput(0);
+        TakeInput(0, false);
     }
     Present(false);
 }
 
 // Gives the terminal up with the normal screen's cursor at the start of a
 // line, so that what comes next (another program, a notice) stands on its own.
+// The keys typed and not yet read go to what comes next, as DOS leaves them
+// in the BIOS buffer; once the terminal's own modes are back, so that an
+// Enter ends a line there. Sequences of no key, the terminal's answers to the
+// console's questions among them, are not handed on.
 void GiveUp() {
+    TakeInput(0, false);
     TerminalOwn(false);
+    while (KeyboardWaiting()) {
+        uint8_t code = KeyboardPop();
+        // An extended key is 0 and its scan code: no character to hand on.
+        // Below 128 a code is the byte its key sends (Enter 13, Tab 9).
+        char typed[4] = {char(code)};
+        if (!code && KeyboardWaiting())
+            KeyboardPop();
+        else
+            TerminalHandOn(reinterpret_cast<uint8_t*>(typed), code < 0x80 ? 1 : int(Cp437Utf8(typed, code) - typed));
+    }
+    for (int used = 0, count, key; used < inputLength; used += count) {
+        count = DecodeKey(input + used, inputLength - used, true, key);
+        if (input[used] != KeyEsc || key != KeyNone) TerminalHandOn(input + used, count);
+    }
+    inputLength = 0;
     if (streamLineOpen) TerminalWrite(Control("\r\n"));
     streamLineOpen = false;
 }
@@ -198,6 +230,17 @@ void End(uint8_t, const char* notice, int length) {
     if (hidden) HostWrite(1, notice, length);
 }
 
+// A terminal that answers that it does not take UTF-8 would show the picture's
+// glyphs as bytes of its own 8-bit set, with C1 controls among them; it is
+// given back untouched, with one line that says how to get one that does.
+bool Start() {
+    if (!TerminalStart()) return false;
+    if (AskTerminal(input, inputLength, int(sizeof input))) return true;
+    GiveUp();
+    Complain("the terminal does not take UTF-8: start it in UTF-8 (LANG=C.UTF-8 xterm, xterm -u8)", "", 0);
+    return false;
+}
+
 }  // namespace
 
-const FrontEnd TerminalFrontEnd = {TakeKeys, KeyRead, ReadInputStatus, Written, Changed, GiveUp, Resume, End, TerminalStart};
+const FrontEnd TerminalFrontEnd = {TakeKeys, KeyRead, ReadInputStatus, Written, Changed, GiveUp, Resume, End, Start};
