@@ -11,6 +11,11 @@ if(NOT STUB_BUDGET MATCHES "^[0-9]+$")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/format/package_block.h)
 
+# The stub's name among mox-pack's targets.
+set(STUB_TARGET_NAME_x86_64 linux-x86-64)
+set(STUB_TARGET_NAME_aarch64 linux-arm64)
+set(STUB_TARGET_NAME ${STUB_TARGET_NAME_${CMAKE_SYSTEM_PROCESSOR}})
+
 # For every source of the stub.
 set(STUB_COMPILE_OPTIONS
   # Smallest code first.
@@ -74,16 +79,24 @@ set(STUB_COMPILE_OPTIONS
   # No C library beside it: the compiler may call only memmove, memcpy,
   # memset, memcmp and strlen, which platform/linux/start.cpp gives.
   -ffreestanding
-  # Nothing in the stub needs a stack aligned to more than 8 bytes, and no C
-  # library beside it assumes more: no padding of each frame.
-  -mpreferred-stack-boundary=3
   # Calls keep values in the registers that calls preserve, and every function
   # saves them at its start: fewer moves around calls.
   -fno-caller-saves
   -fno-shrink-wrap
-  # Data aligned as the ABI needs it, not to cache lines.
-  -malign-data=abi
   -Wall -Wextra)
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+  list(APPEND STUB_COMPILE_OPTIONS
+    # Nothing in the stub needs a stack aligned to more than 8 bytes, and no C
+    # library beside it assumes more: no padding of each frame.
+    -mpreferred-stack-boundary=3
+    # Data aligned as the ABI needs it, not to cache lines.
+    -malign-data=abi)
+elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  list(APPEND STUB_COMPILE_OPTIONS
+    # The compiler makes unwind tables for every function on this processor
+    # unless told not to; the stub unwinds nothing.
+    -fno-unwind-tables)
+endif()
 
 # Everything but the package block is optimised across files. The block
 # stays out of it: otherwise its values are folded into the code that reads
@@ -111,29 +124,29 @@ set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/linux/start.cpp PROPERT
 
 add_library(mox-stub-block OBJECT format/package_data.cpp)
 add_dependencies(mox-stub-block default-picture)
-target_include_directories(mox-stub-block PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
+target_include_directories(mox-stub-block PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED} ${TARGET_FOLDER})
 target_compile_options(mox-stub-block PRIVATE ${STUB_COMPILE_OPTIONS} -g)
 
-set(STUB_CODE_SOURCES ${INSTALLER_SOURCES} installer/main.cpp platform/linux/start.cpp)
+set(STUB_CODE_SOURCES ${INSTALLER_SOURCES} installer/main.cpp platform/linux/start.cpp ${TARGET_FOLDER}/entry.cpp)
 list(REMOVE_ITEM STUB_CODE_SOURCES ${CMAKE_SOURCE_DIR}/format/package_data.cpp)
 add_executable(mox-stub-unstripped ${STUB_CODE_SOURCES} $<TARGET_OBJECTS:mox-stub-block>)
 add_dependencies(mox-stub-unstripped default-picture)
-target_include_directories(mox-stub-unstripped PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
+target_include_directories(mox-stub-unstripped PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED} ${TARGET_FOLDER})
 # Debug information stays in the unstripped stub only, for addr2line.
 target_compile_options(mox-stub-unstripped PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} -g)
 target_link_options(mox-stub-unstripped PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} ${STUB_LINK_OPTIONS})
 # Linked as C: the stub needs nothing of the C++ library.
 set_target_properties(mox-stub-unstripped PROPERTIES LINKER_LANGUAGE C)
 
-add_executable(drop-section-headers tools/drop_section_headers.cpp)
 set(STUB ${CMAKE_BINARY_DIR}/stub/mox-stub)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stub)
 add_custom_command(
   OUTPUT ${STUB}
-  COMMAND strip --strip-all -R .comment -R .note.gnu.property -R .note.ABI-tag -R .eh_frame -o ${STUB}
+  COMMAND ${CMAKE_STRIP} --strip-all -R .comment -R .note.gnu.property -R .note.ABI-tag -R .eh_frame -o ${STUB}
           $<TARGET_FILE:mox-stub-unstripped>
   COMMAND drop-section-headers ${STUB}
-  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -DNAME=${STUB_TARGET_NAME}
+          -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
   DEPENDS mox-stub-unstripped drop-section-headers ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
   VERBATIM)
 add_custom_target(mox-stub ALL DEPENDS ${STUB})

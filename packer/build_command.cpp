@@ -38,16 +38,15 @@ Release CheckRelease(const Arguments& arguments) {
 // The stub of the target that --target names, and where its archive starts.
 const std::vector<uint8_t>& TargetStub(const Arguments& arguments, const InstallerStubs& stubs, int32_t& archiveOffset) {
     auto target = arguments.options.find("target");
-    std::string name = target == arguments.options.end() ? "linux" : target->second;
-    if (name == "linux") {
-        archiveOffset = ArchiveOffset;
-        return stubs.virtualMachine;
-    }
+    std::string name = target == arguments.options.end() ? stubs.ownTarget : target->second;
+    archiveOffset = ArchiveOffset;
+    if (name == "linux-x86-64" || name == "linux") return stubs.linuxX86_64;
+    if (name == "linux-arm64") return stubs.linuxArm64;
     if (name == "dos") {
         archiveOffset = DosProgramSize;
         return stubs.dos;
     }
-    throw PackError("the target \"" + name + "\" is neither linux nor dos");
+    throw PackError("the target \"" + name + "\" is none of linux-x86-64 (or linux), linux-arm64 and dos");
 }
 
 void CheckInstallerSize(int32_t archiveOffset, int64_t archiveSize) {

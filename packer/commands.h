@@ -10,8 +10,10 @@
 // target: byte images that hold the package block as built (PackageData)
 // exactly once.
 struct InstallerStubs {
-    std::vector<uint8_t> virtualMachine;  // the Linux program, the default target
-    std::vector<uint8_t> dos;             // the real-DOS MZ program, --target dos
+    std::vector<uint8_t> linuxX86_64;  // the Linux program for x86-64, --target linux-x86-64 or linux
+    std::vector<uint8_t> linuxArm64;   // the Linux program for arm64, --target linux-arm64
+    std::vector<uint8_t> dos;          // the real-DOS MZ program, --target dos
+    std::string ownTarget;             // the default: the Linux target of the machine mox-pack is built for
 };
 
 // The whole command line without the program's name.

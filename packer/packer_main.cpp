@@ -7,7 +7,7 @@ namespace {
 
 constexpr char Usage[] =
     "usage: mox-pack build --output FILE --name NAME --date DD-MM-YY --time HH:MM\n"
-    "                      [--screen PICTURE [--rows N]] [--target linux|dos] ENTRY...\n"
+    "                      [--screen PICTURE [--rows N]] [--target TARGET] ENTRY...\n"
     "       mox-pack list FILE\n"
     "       mox-pack extract FILE DIR\n"
     "       mox-pack preview (PICTURE|INSTALLER) [--rows N] --output PNG\n"
@@ -22,8 +22,9 @@ constexpr char Usage[] =
     "                   ANSi); the installer's lamps, labels, log markers, field and\n"
     "                   free regions are stamped onto it\n"
     "         --rows N  the first row of taller ANSI art to show (default 1)\n"
-    "         --target  dos makes a real DOS program; linux (the default) the\n"
-    "                   installer on its virtual DOS machine\n"
+    "         --target  the installer's program: linux-x86-64 (or linux) or linux-arm64\n"
+    "                   the installer on its virtual DOS machine for x86-64 or arm64\n"
+    "                   Linux (the default: this machine's), dos a real DOS program\n"
     "list     shows an installer's release record and entries, checks its length and\n"
     "         warns of entry names that build would refuse\n"
     "extract  unpacks an installer's entries into the new or empty folder DIR as the\n"

@@ -11,12 +11,12 @@ int main();
 char** environ;
 
 // The kernel starts the program with the stack holding the argument count,
-// the arguments and a null, then the environment.
+// the arguments and a null, then the environment. The target's entry
+// (platform/linux/<target>/entry.cpp) calls this with that stack.
 extern "C" [[noreturn]] __attribute__((used)) void StartProgram(long* stack) {
     environ = reinterpret_cast<char**>(stack + stack[0] + 2);
     HostExit(main());
 }
-asm(".text\n.globl _start\n_start:\n\tmov %rsp, %rdi\n\tcall StartProgram\n");
 
 extern "C" {
 

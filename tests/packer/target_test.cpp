@@ -11,6 +11,7 @@ struct TargetCase {
     std::vector<uint8_t> stub;
     size_t blockOffset;
     size_t archiveOffset;
+    std::string ownTarget = "linux-x86-64";  // the machine mox-pack is built for
 };
 
 void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.name; }
@@ -23,7 +24,7 @@ TEST_P(TargetTest, PutsItsStubInFrontPaddedToItsArchiveOffset) {
     std::vector<std::string> args = BuildArgs({});
     args.insert(args.end(), c.option.begin(), c.option.end());
     args.insert(args.end(), entries.begin(), entries.end());
-    PackRun run = Pack(args);
+    PackRun run = Pack(args, SyntheticStub(), c.ownTarget);
     ASSERT_EQ(run.code, 0) << run.err;
     std::vector<uint8_t> installer = ReadBytes(dir / "OUT.EXE");
     const size_t archiveSize = 10 + 20 + 30 + 4 + 5 + 0 + 6;
@@ -50,9 +51,16 @@ TEST_P(TargetTest, PutsItsStubInFrontPaddedToItsArchiveOffset) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, TargetTest,
-    testing::Values(TargetCase{"Default", {}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset)},
-                    TargetCase{"Linux", {"--target", "linux"}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset)},
-                    TargetCase{"Dos", {"--target=dos"}, SyntheticDosStub(), DosStubBlockOffset, size_t(DosProgramSize)}),
+    testing::Values(
+        TargetCase{"Default", {}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset)},
+        TargetCase{"DefaultOnArm64", {}, SyntheticArm64Stub(), Arm64StubBlockOffset, size_t(ArchiveOffset), "linux-arm64"},
+        TargetCase{"Linux", {"--target", "linux"}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset)},
+        TargetCase{"LinuxOnArm64", {"--target", "linux"}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset),
+                   "linux-arm64"},
+        TargetCase{"LinuxX86_64", {"--target", "linux-x86-64"}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset)},
+        TargetCase{"LinuxArm64", {"--target=linux-arm64"}, SyntheticArm64Stub(), Arm64StubBlockOffset,
+                   size_t(ArchiveOffset)},
+        TargetCase{"Dos", {"--target=dos"}, SyntheticDosStub(), DosStubBlockOffset, size_t(DosProgramSize)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScratchTest, AnUnknownTargetIsOneLineAndExitCode2WithNothingWritten) {
@@ -61,7 +69,7 @@ TEST_F(ScratchTest, AnUnknownTargetIsOneLineAndExitCode2WithNothingWritten) {
     args.insert(args.end(), entries.begin(), entries.end());
     PackRun run = Pack(args);
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.err, "mox-pack: the target \"os2\" is neither linux nor dos\n");
+    EXPECT_EQ(run.err, "mox-pack: the target \"os2\" is none of linux-x86-64 (or linux), linux-arm64 and dos\n");
     EXPECT_FALSE(fs::exists(dir / "OUT.EXE"));
 }
 
