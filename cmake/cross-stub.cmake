@@ -14,6 +14,7 @@ if(NOT OTHER_CXX)
 endif()
 set(OTHER_STUB_BUILD ${CMAKE_BINARY_DIR}/stub-${OTHER_PROCESSOR})
 set(OTHER_STUB ${OTHER_STUB_BUILD}/stub/mox-stub)
+set(OTHER_PROGRAM ${OTHER_STUB_BUILD}/mox-stub-unstripped)
 ExternalProject_Add(mox-stub-${OTHER_PROCESSOR}
   SOURCE_DIR ${CMAKE_SOURCE_DIR}
   BINARY_DIR ${OTHER_STUB_BUILD}
@@ -21,7 +22,7 @@ ExternalProject_Add(mox-stub-${OTHER_PROCESSOR}
              -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DMOX_STUB_ONLY=ON -DMOX_HOST_GENERATED=${GENERATED}
              -DMOX_DROP_SECTION_HEADERS=$<TARGET_FILE:drop-section-headers>
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${OTHER_STUB} ${OTHER_STUB_BUILD}/mox-stub-unstripped
+  BUILD_BYPRODUCTS ${OTHER_STUB} ${OTHER_PROGRAM}
   INSTALL_COMMAND ""
   DEPENDS drop-section-headers default-picture)
 
