@@ -20,11 +20,11 @@ ExternalProject_Add(mox-stub-${OTHER_PROCESSOR}
   BINARY_DIR ${OTHER_STUB_BUILD}
   CMAKE_ARGS -DCMAKE_TOOLCHAIN_FILE=${CMAKE_SOURCE_DIR}/cmake/${OTHER_PROCESSOR}-linux-gnu.cmake
              -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE} -DMOX_STUB_ONLY=ON -DMOX_HOST_GENERATED=${GENERATED}
-             -DMOX_DROP_SECTION_HEADERS=$<TARGET_FILE:drop-section-headers>
+             -DMOX_PACK_STUB=$<TARGET_FILE:pack-stub>
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${OTHER_STUB} ${OTHER_PROGRAM}
   INSTALL_COMMAND ""
-  DEPENDS drop-section-headers default-picture)
+  DEPENDS pack-stub default-picture)
 
 # Each processor's stub and the target that builds it, for mox-pack and the tests.
 set(STUB_${CMAKE_SYSTEM_PROCESSOR} ${STUB})

@@ -12,7 +12,8 @@ if(NOT EXISTS ${TARGET_FOLDER}/host_calls.h)
   message(FATAL_ERROR "the Linux virtual machine has no host calls for the processor ${CMAKE_SYSTEM_PROCESSOR}")
 endif()
 file(GLOB_RECURSE LINUX_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/linux/*.cpp)
-list(FILTER LINUX_BACKEND_SOURCES EXCLUDE REGEX "/platform/linux/(x86_64|aarch64)/")
+# The stub's inflater runs before the program and is built apart from it.
+list(FILTER LINUX_BACKEND_SOURCES EXCLUDE REGEX "/platform/linux/(x86_64|aarch64|inflate)/")
 list(APPEND LINUX_BACKEND_SOURCES ${TARGET_FOLDER}/host.cpp)
 file(GLOB REALDOS_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/realdos/*.cpp)
 # The Linux build's sources but the entry points (the installer's main, the

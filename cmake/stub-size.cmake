@@ -1,12 +1,13 @@
 # Prints the size of the stub of target NAME against its budget; with STRICT,
-# fails when it is over.
+# fails when it is over, saying by how many bytes.
 file(SIZE ${STUB} size)
 math(EXPR room "${BUDGET} - ${size}")
 if(size GREATER BUDGET)
+  math(EXPR over "${size} - ${BUDGET}")
   if(STRICT)
-    message(FATAL_ERROR "${NAME} installer stub is ${size} bytes, ${BUDGET} allowed")
+    message(FATAL_ERROR "${NAME} installer stub ${STUB}: ${size} bytes, ${over} over its budget of ${BUDGET}")
   endif()
-  message(WARNING "${NAME} installer stub is ${size} bytes, ${BUDGET} allowed")
+  message(WARNING "${NAME} installer stub ${STUB}: ${size} bytes, ${over} over its budget of ${BUDGET}")
 else()
   message(STATUS "${NAME} installer stub: ${size} of ${BUDGET} bytes (${room} to spare)")
 endif()

@@ -103,18 +103,25 @@ endif()
 # them, and the packer would patch one copy of the picture of two.
 set(STUB_LTO_OPTIONS -flto -flto-partition=one)
 
+# The stub's layout: its ELF header and two program headers, the package
+# block, the inflater with the compressed program, and from the archive
+# offset on the room in which the program is inflated, at the addresses to
+# which it is linked. The tests read the base from here.
+set(STUB_BASE 0x400000)
+set(STUB_HEADER_BYTES 176)
+file(STRINGS ${CMAKE_SOURCE_DIR}/format/package_block.h block_line REGEX "sizeof\\(PackageBlock\\) == [0-9]+")
+string(REGEX REPLACE ".*== ([0-9]+).*" "\\1" STUB_BLOCK_BYTES "${block_line}")
+math(EXPR STUB_INFLATER_AT "${STUB_BASE} + ${STUB_HEADER_BYTES} + ${STUB_BLOCK_BYTES}" OUTPUT_FORMAT HEXADECIMAL)
+
 set(STUB_LINK_OPTIONS
   # A static program with its own entry point and no C run-time files.
   -static
   -nostdlib
   -nostartfiles
-  # One read-write-execute segment, its sections packed: no padding of the
-  # data to a page boundary, which costs kilobytes at once.
+  # No page of the linker's headers among the loaded bytes: the stub's own
+  # headers are written by pack-stub.
   -Wl,-N
-  # That one segment is writable and executable, as the -N layout makes it.
   -Wl,--no-warn-rwx-segments
-  # Sections of like alignment together, so that less padding lies between them.
-  -Wl,--sort-section=alignment
   # No build identifier note: nothing looks the stub up by one.
   -Wl,--build-id=none)
 
@@ -127,26 +134,49 @@ add_dependencies(mox-stub-block default-picture)
 target_include_directories(mox-stub-block PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED} ${TARGET_FOLDER})
 target_compile_options(mox-stub-block PRIVATE ${STUB_COMPILE_OPTIONS} -g)
 
+# The program, at its link addresses: addr2line reads this one.
 set(STUB_CODE_SOURCES ${INSTALLER_SOURCES} installer/main.cpp platform/linux/start.cpp ${TARGET_FOLDER}/entry.cpp)
 list(REMOVE_ITEM STUB_CODE_SOURCES ${CMAKE_SOURCE_DIR}/format/package_data.cpp)
+set(STUB_PROGRAM_SCRIPT ${CMAKE_SOURCE_DIR}/platform/linux/stub.ld)
 add_executable(mox-stub-unstripped ${STUB_CODE_SOURCES} $<TARGET_OBJECTS:mox-stub-block>)
 add_dependencies(mox-stub-unstripped default-picture)
 target_include_directories(mox-stub-unstripped PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED} ${TARGET_FOLDER})
-# Debug information stays in the unstripped stub only, for addr2line.
+# Debug information stays in the program, for addr2line.
 target_compile_options(mox-stub-unstripped PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} -g)
-target_link_options(mox-stub-unstripped PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} ${STUB_LINK_OPTIONS})
+target_link_options(mox-stub-unstripped PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} ${STUB_LINK_OPTIONS}
+  -Wl,-T,${STUB_PROGRAM_SCRIPT} -Wl,--defsym=StubBase=${STUB_BASE} -Wl,--defsym=StubHeaderBytes=${STUB_HEADER_BYTES}
+  -Wl,--defsym=StubProgramAt=${STUB_BUDGET})
+set_target_properties(mox-stub-unstripped PROPERTIES LINK_DEPENDS ${STUB_PROGRAM_SCRIPT})
 # Linked as C: the stub needs nothing of the C++ library.
 set_target_properties(mox-stub-unstripped PROPERTIES LINKER_LANGUAGE C)
+
+set(STUB_PACKED ${GENERATED}/stub_packed.inc)
+add_custom_command(
+  OUTPUT ${STUB_PACKED}
+  COMMAND pack-stub compress $<TARGET_FILE:mox-stub-unstripped> ${STUB_PACKED}
+  DEPENDS mox-stub-unstripped pack-stub
+  VERBATIM)
+
+# The inflater, the stub's entry, linked right after the package block with
+# the compressed program in its constants.
+set(STUB_INFLATER_SCRIPT ${CMAKE_SOURCE_DIR}/platform/linux/inflate/inflater.ld)
+add_executable(mox-stub-inflater platform/linux/inflate/inflate.cpp platform/linux/inflate/nrv2b.cpp
+  platform/linux/inflate/start_${CMAKE_SYSTEM_PROCESSOR}.cpp ${STUB_PACKED})
+target_include_directories(mox-stub-inflater PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
+target_compile_options(mox-stub-inflater PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} -g)
+target_link_options(mox-stub-inflater PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} ${STUB_LINK_OPTIONS}
+  -Wl,-T,${STUB_INFLATER_SCRIPT} -Wl,--defsym=InflaterAt=${STUB_INFLATER_AT})
+set_target_properties(mox-stub-inflater PROPERTIES LINK_DEPENDS ${STUB_INFLATER_SCRIPT} LINKER_LANGUAGE C)
+# The compiler's own helpers: the cache maintenance after the inflation, on aarch64.
+target_link_libraries(mox-stub-inflater PRIVATE gcc)
 
 set(STUB ${CMAKE_BINARY_DIR}/stub/mox-stub)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stub)
 add_custom_command(
   OUTPUT ${STUB}
-  COMMAND ${CMAKE_STRIP} --strip-all -R .comment -R .note.gnu.property -R .note.ABI-tag -R .eh_frame -o ${STUB}
-          $<TARGET_FILE:mox-stub-unstripped>
-  COMMAND drop-section-headers ${STUB}
-  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -DNAME=${STUB_TARGET_NAME}
+  COMMAND pack-stub join $<TARGET_FILE:mox-stub-unstripped> $<TARGET_FILE:mox-stub-inflater> ${STUB}
+  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -DNAME=${STUB_TARGET_NAME} -DSTRICT=1
           -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
-  DEPENDS mox-stub-unstripped drop-section-headers ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+  DEPENDS mox-stub-unstripped mox-stub-inflater pack-stub ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
   VERBATIM)
 add_custom_target(mox-stub ALL DEPENDS ${STUB})
