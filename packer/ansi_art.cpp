@@ -1,6 +1,10 @@
 #include "packer/ansi_art.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
+
+#include "packer/pack_error.h"
 
 namespace {
 
@@ -29,34 +33,58 @@ uint8_t AttributeOf(const Pen& pen) {
 }
 
 struct Drawing {
-    ArtCanvas canvas;
+    explicit Drawing(int width) : width(width) {}
+
+    using Row = std::array<uint8_t, 2 * ArtColumns>;
+    int width;
+    std::map<int, Row> drawn;  // the rows drawn on since the last clear, by index
+    int height = 0;            // the rows the canvas has: up to the lowest one drawn on
+    int64_t rowsGrown = 0;
     int row = 0, column = 0;
     int savedRow = 0, savedColumn = 0;
     Pen pen;
 
-    // Nothing is drawn below MaxArtRows, so that no file makes the canvas huge.
+    static Row BlankRow() {
+        Row blank;
+        for (size_t i = 0; i < blank.size(); i += 2) blank[i] = ' ', blank[i + 1] = BlankAttribute;
+        return blank;
+    }
+
+    // Columns past the 80th are drawn nowhere: the picture shows the first 80.
     uint8_t* Cell(int atRow, int atColumn) {
-        if (atRow >= MaxArtRows) return nullptr;
-        size_t rowBytes = 2 * ArtColumns;
-        while (canvas.cells.size() < size_t(atRow + 1) * rowBytes) {
-            canvas.cells.resize(canvas.cells.size() + rowBytes, ' ');
-            for (size_t i = canvas.cells.size() - rowBytes + 1; i < canvas.cells.size(); i += 2)
-                canvas.cells[i] = BlankAttribute;
+        if (atRow >= MaxArtRows)
+            throw PackError("the art draws below row " + std::to_string(MaxArtRows) + "; at most " +
+                            std::to_string(MaxArtRows) + " rows are drawn");
+        auto [found, added] = drawn.try_emplace(atRow);
+        if (added) found->second = BlankRow(), ++rowsGrown;
+        height = std::max(height, atRow + 1);
+        return atColumn < ArtColumns ? found->second.data() + 2 * size_t(atColumn) : nullptr;
+    }
+
+    ArtCanvas Canvas() {
+        ArtCanvas canvas{{}, rowsGrown};
+        canvas.cells.reserve(size_t(height) * sizeof(Row));
+        Row blank = BlankRow();
+        for (int at = 0; at < height; ++at) {
+            auto found = drawn.find(at);
+            if (found == drawn.end()) ++canvas.rowsGrown;
+            const Row& source = found == drawn.end() ? blank : found->second;
+            canvas.cells.insert(canvas.cells.end(), source.begin(), source.end());
         }
-        return canvas.cells.data() + size_t(atRow) * rowBytes + 2 * size_t(atColumn);
+        return canvas;
     }
 
     // A character written in the last column sends the cursor to the start
     // of the next row at once, so a line break right after it leaves a blank row.
     void Put(uint8_t character) {
         if (uint8_t* cell = Cell(row, column)) cell[0] = character, cell[1] = AttributeOf(pen);
-        if (++column == ArtColumns) column = 0, NextRow();
+        if (++column == width) column = 0, NextRow();
     }
 
     void NextRow() { row = std::min(row + 1, MaxArtRows); }
 
     void EraseToEndOfLine() {
-        for (int c = column; c < ArtColumns; ++c)
+        for (int c = column; c < std::min(width, ArtColumns); ++c)
             if (uint8_t* cell = Cell(row, c)) cell[0] = ' ', cell[1] = BlankAttribute;
     }
 
@@ -87,7 +115,7 @@ struct Drawing {
             case 'H':
             case 'f':
                 row = int(std::min(countArg(0), long(MaxArtRows))) - 1;
-                column = int(std::min(countArg(1), long(ArtColumns))) - 1;
+                column = int(std::min(countArg(1), long(width))) - 1;
                 return;
             case 'A':
                 row = int(std::max(0L, row - countArg(0)));
@@ -96,7 +124,7 @@ struct Drawing {
                 row = int(std::min(row + countArg(0), long(MaxArtRows)));
                 return;
             case 'C':
-                column = int(std::min(column + countArg(0), long(ArtColumns - 1)));
+                column = int(std::min(column + countArg(0), long(width - 1)));
                 return;
             case 'D':
                 column = int(std::max(0L, column - countArg(0)));
@@ -108,7 +136,7 @@ struct Drawing {
                 row = savedRow, column = savedColumn;
                 return;
             case 'J':
-                if (arg(0) == 2) canvas.cells.clear(), row = 0, column = 0;
+                if (arg(0) == 2) drawn.clear(), height = 0, row = 0, column = 0;
                 return;
             case 'K':
                 if (arg(0) == 0) EraseToEndOfLine();
@@ -126,7 +154,7 @@ struct Drawing {
         else if (code == LineFeed)
             column = 0, NextRow();
         else if (code == Tab)
-            column = std::min(column + TabWidth, ArtColumns - 1);
+            column = std::min(column + TabWidth, width - 1);
         else if (code != Escape)
             Put(code);
     }
@@ -185,10 +213,10 @@ private:
 
 }  // namespace
 
-ArtCanvas DrawAnsiArt(const std::vector<uint8_t>& text) {
-    Drawing drawing;
+ArtCanvas DrawAnsiArt(const std::vector<uint8_t>& text, int width) {
+    Drawing drawing(std::max(width, ArtColumns));
     SequenceReader reader(drawing);
     for (uint8_t byte : text) reader.Take(byte);
     drawing.Cell(0, 0);
-    return drawing.canvas;
+    return drawing.Canvas();
 }

@@ -4,7 +4,8 @@
 
 #include "packer/pack_error.h"
 
-Arguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string>& known) {
+Arguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string>& known,
+                         const std::vector<std::string>& switches) {
     Arguments parsed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -18,9 +19,13 @@ Arguments ParseArguments(const std::vector<std::string>& args, const std::vector
         }
         size_t equals = arg.find('=');
         std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-        if (std::find(known.begin(), known.end(), name) == known.end()) throw PackError("unknown option --" + name);
+        bool isSwitch = std::find(switches.begin(), switches.end(), name) != switches.end();
+        if (!isSwitch && std::find(known.begin(), known.end(), name) == known.end())
+            throw PackError("unknown option --" + name);
         std::string value;
-        if (equals != std::string::npos)
+        if (isSwitch) {
+            if (equals != std::string::npos) throw PackError("option --" + name + " takes no value");
+        } else if (equals != std::string::npos)
             value = arg.substr(equals + 1);
         else if (i + 1 < args.size())
             value = args[++i];

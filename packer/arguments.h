@@ -10,9 +10,11 @@ struct Arguments {
     std::vector<std::string> operands;
 };
 
-// Throws PackError for an option not in `known`, one given twice or one
-// without a value.
-Arguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string>& known);
+// Throws PackError for an option not in `known` or `switches`, one given
+// twice or one of `known` without a value. A switch ("--name" alone) gets
+// the value "".
+Arguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string>& known,
+                         const std::vector<std::string>& switches = {});
 
 // The value of a numeric option, 1 to limit, or fallback when it is not
 // given. Throws PackError for anything else.

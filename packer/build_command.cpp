@@ -6,8 +6,10 @@
 #include "packer/arguments.h"
 #include "packer/commands.h"
 #include "packer/cp437_text.h"
+#include "packer/dos_names.h"
 #include "packer/entries.h"
 #include "packer/host_files.h"
+#include "packer/host_input.h"
 #include "packer/layout.h"
 #include "packer/pack_error.h"
 #include "packer/picture.h"
@@ -35,18 +37,30 @@ Release CheckRelease(const Arguments& arguments) {
     return release;
 }
 
-// The stub of the target that --target names, and where its archive starts.
-const std::vector<uint8_t>& TargetStub(const Arguments& arguments, const InstallerStubs& stubs, int32_t& archiveOffset) {
+// The stub of the target that --target names; the first is the default.
+const InstallerStub& TargetStub(const Arguments& arguments, const InstallerStubs& stubs) {
     auto target = arguments.options.find("target");
-    std::string name = target == arguments.options.end() ? stubs.ownTarget : target->second;
-    archiveOffset = ArchiveOffset;
-    if (name == "linux-x86-64" || name == "linux") return stubs.linuxX86_64;
-    if (name == "linux-arm64") return stubs.linuxArm64;
-    if (name == "dos") {
-        archiveOffset = DosProgramSize;
-        return stubs.dos;
-    }
-    throw PackError("the target \"" + name + "\" is none of linux-x86-64 (or linux), linux-arm64 and dos");
+    if (target == arguments.options.end()) return stubs.front();
+    // linux is the name the x86-64 target had before there were two.
+    std::string name = target->second == "linux" ? "linux-x86-64" : target->second;
+    for (const InstallerStub& stub : stubs)
+        if (stub.target == name) return stub;
+    std::string names;
+    for (size_t i = 0; i < stubs.size(); ++i)
+        names += (i == 0 ? "neither " : i + 1 == stubs.size() ? " nor " : ", ") + stubs[i].target;
+    throw PackError("the target \"" + target->second + "\" is " + names);
+}
+
+// DOS runs MOX-INFO.EXE as an MZ program or else as COM machine code, so a
+// script or an ELF program would hang the machine at the installer's end.
+void CheckDosInformationProgram(const std::vector<EntryArgument>& entries) {
+    size_t i = InformationProgramEntry(entries);
+    if (i == entries.size()) return;
+    std::string what = "source of entry " + std::to_string(i + 1);
+    std::string problem = NoDosProgram(HostInput(entries[i].source, what).Read(0, 4));
+    if (!problem.empty())
+        throw PackError("entry " + std::to_string(i + 1) + " \"" + ShownText(entries[i].name) + "\": " +
+                        entries[i].source + " is " + problem + ", no DOS program; DOS would run it as machine code");
 }
 
 void CheckInstallerSize(int32_t archiveOffset, int64_t archiveSize) {
@@ -66,8 +80,9 @@ int64_t StoredSize(const EntryArgument& entry, int64_t sourceSize) {
 int BuildCommand(const std::vector<std::string>& args, const InstallerStubs& stubs, std::ostream& err) {
     Arguments arguments = ParseArguments(args, {"output", "name", "date", "time", "screen", "rows", "target"});
     std::string output = Required(arguments, "output");
-    int32_t archiveOffset;
-    const std::vector<uint8_t>& stub = TargetStub(arguments, stubs, archiveOffset);
+    const InstallerStub& target = TargetStub(arguments, stubs);
+    const std::vector<uint8_t>& stub = target.image;
+    int32_t archiveOffset = target.archiveOffset;
     Release release = CheckRelease(arguments);
 
     if (arguments.operands.size() != size_t(ManifestEntries))
@@ -77,6 +92,11 @@ int BuildCommand(const std::vector<std::string>& args, const InstallerStubs& stu
     for (size_t i = 0; i < arguments.operands.size(); ++i)
         entries.push_back(ParseEntry(arguments.operands[i], int(i + 1)));
     CheckEntryOrder(entries);
+    if (target.dosNames) {
+        std::vector<std::string> refusals = DosNameRefusals(entries);
+        if (!refusals.empty()) throw PackError(refusals.front());
+        CheckDosInformationProgram(entries);
+    }
 
     // Sizes first, so that an oversized package is refused before anything
     // is read.
@@ -110,13 +130,14 @@ int BuildCommand(const std::vector<std::string>& args, const InstallerStubs& stu
     if (screen != arguments.options.end()) {
         std::string what = "picture " + screen->second;
         picture = InstallerPicture(
-            PictureFromFile(screen->second, ReadHostFile(screen->second, "picture"), firstRow, what), err);
+            PictureFromFile(screen->second, HostInput(screen->second, "picture").ReadAll(LargestPictureFile), firstRow,
+                            what), err);
     } else {
         if (firstRow != 1) throw PackError("--rows picks rows of the --screen picture, and none is given");
         picture.assign(stub.begin() + long(*blockOffset), stub.begin() + long(*blockOffset + PictureSize));
     }
 
-    if (!InstallsInformationProgram(entries))
+    if (InformationProgramEntry(entries) == entries.size())
         err << "mox-pack: warning: no DOCS directory entry followed by a MOX-INFO.EXE file entry; "
                "the installer runs DOCS\\MOX-INFO.EXE at its end\n";
     std::vector<uint8_t> block = LayOutBlock(picture, release, package);

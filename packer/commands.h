@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
-// The installer programs that build puts in front of a package, one for each
-// target: byte images that hold the package block as built (PackageData)
-// exactly once.
-struct InstallerStubs {
-    std::vector<uint8_t> linuxX86_64;  // the Linux program for x86-64, --target linux-x86-64 or linux
-    std::vector<uint8_t> linuxArm64;   // the Linux program for arm64, --target linux-arm64
-    std::vector<uint8_t> dos;          // the real-DOS MZ program, --target dos
-    std::string ownTarget;             // the default: the Linux target of the machine mox-pack is built for
+// An installer program that build puts in front of a package: the --target
+// that names it, its bytes, which hold the package block as built
+// (PackageData) exactly once, and where the archive starts behind it. list,
+// extract and preview know an installer by the stub it was built from.
+struct InstallerStub {
+    std::string target;
+    std::vector<uint8_t> image;
+    int32_t archiveOffset;
+    bool dosNames;  // its machine makes names as DOS does: 8.3, devices
 };
+// One row for each target; the first is the default.
+using InstallerStubs = std::vector<InstallerStub>;
 
 // The whole command line without the program's name.
 int PackerMain(const std::vector<std::string>& args, const InstallerStubs& stubs, std::ostream& out,
@@ -24,8 +27,12 @@ int BuildCommand(const std::vector<std::string>& args, const InstallerStubs& stu
 // 0 when the file's length is its target's archive offset plus the sum of the sizes, 1 when
 // not, 2 when the file is no packed installer.
 // Warns on err of entry names that build would refuse.
-int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int ListCommand(const std::vector<std::string>& args, const InstallerStubs& stubs, std::ostream& out,
+                std::ostream& err);
 // Unpacks an installer's entries into a new or empty host folder as the
 // installer lays them out, without running it; names what it writes on out.
-int ExtractCommand(const std::vector<std::string>& args, std::ostream& out);
-int PreviewCommand(const std::vector<std::string>& args, std::ostream& err);
+int ExtractCommand(const std::vector<std::string>& args, const InstallerStubs& stubs, std::ostream& out,
+                   std::ostream& err);
+// Writes the PNG to out when --output is "-".
+int PreviewCommand(const std::vector<std::string>& args, const InstallerStubs& stubs, std::ostream& out,
+                   std::ostream& err);

@@ -76,3 +76,17 @@ std::string Utf8FromCp437(std::string_view cp437) {
     }
     return utf8;
 }
+
+std::string ShownText(std::string_view cp437) {
+    std::string shown;
+    for (char c : cp437) {
+        if (uint8_t(c) >= 0x20) {
+            shown += Utf8FromCp437(std::string_view(&c, 1));
+            continue;
+        }
+        char escape[8];
+        std::snprintf(escape, sizeof escape, "\\x%02X", unsigned(uint8_t(c)));
+        shown += escape;
+    }
+    return shown;
+}

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "packer/cp437_text.h"
+#include "packer/dos_names.h"
 #include "packer/pack_error.h"
 #include "packer/word_encoding.h"
 #include "format/package_block.h"
@@ -95,9 +96,9 @@ void CheckEntryOrder(const std::vector<EntryArgument>& entries) {
     };
     std::map<std::string, Made> made;  // path key -> the entry that makes it
     auto label = [&](size_t i) {
-        std::string text = "entry " + std::to_string(i + 1) + " \"" + Utf8FromCp437(entries[i].name) + "\"";
+        std::string text = "entry " + std::to_string(i + 1) + " \"" + ShownText(entries[i].name) + "\"";
         if (!entries[i].directory && IsWordEncodedName(entries[i].name))
-            text += " (installed as " + Utf8FromCp437(DecodedName(entries[i].name)) + ")";
+            text += " (installed as " + ShownText(DecodedName(entries[i].name)) + ")";
         return text;
     };
     std::vector<std::string> paths(entries.size());
@@ -111,7 +112,7 @@ void CheckEntryOrder(const std::vector<EntryArgument>& entries) {
             auto found = made.find(PathKey(parent));
             if (found == made.end() || !found->second.directory)
                 throw PackError(label(i) + ": " + (entry.directory ? "a directory below " : "a file in ") +
-                                Utf8FromCp437(parent) + ", which no earlier entry makes");
+                                ShownText(parent) + ", which no earlier entry makes");
         }
         if (PathKey(path) == TempArchiveName)
             throw PackError(label(i) + ": the installer's temporary archive " + std::string(TempArchiveName) +
@@ -124,9 +125,9 @@ void CheckEntryOrder(const std::vector<EntryArgument>& entries) {
             if (added) continue;
             const Made& earlier = found->second;
             if (earlier.directory != entry.directory)
-                throw PackError(label(i) + ": an earlier entry makes " + Utf8FromCp437(each) + " a " +
+                throw PackError(label(i) + ": an earlier entry makes " + ShownText(each) + " a " +
                                 (earlier.directory ? "directory" : "file") + " (" + label(earlier.entry) + ")");
-            throw PackError(label(i) + " and " + label(earlier.entry) + " are the same name " + Utf8FromCp437(each) +
+            throw PackError(label(i) + " and " + label(earlier.entry) + " are the same name " + ShownText(each) +
                             " in one folder; " +
                             (entry.directory ? "give each directory once" : "the installer would keep only one"));
         }
@@ -144,13 +145,13 @@ void CheckEntryOrder(const std::vector<EntryArgument>& entries) {
     }
 }
 
-std::vector<std::string> RefusalsOf(std::vector<EntryArgument>& entries) {
+std::vector<std::string> RefusalsOf(std::vector<EntryArgument>& entries, bool dosNames) {
     std::vector<std::string> refusals;
     for (size_t i = 0; i < entries.size(); ++i) {
         try {
             entries[i].name = CheckStoredName(entries[i].name);
         } catch (const PackError& error) {
-            refusals.push_back("entry " + std::to_string(i + 1) + " \"" + Utf8FromCp437(entries[i].name) +
+            refusals.push_back("entry " + std::to_string(i + 1) + " \"" + ShownText(entries[i].name) +
                                "\": " + error.what());
         }
     }
@@ -159,16 +160,19 @@ std::vector<std::string> RefusalsOf(std::vector<EntryArgument>& entries) {
     } catch (const PackError& error) {
         refusals.push_back(error.what());
     }
+    if (dosNames)
+        for (const std::string& refusal : DosNameRefusals(entries)) refusals.push_back(refusal);
     return refusals;
 }
 
-bool InstallsInformationProgram(const std::vector<EntryArgument>& entries) {
+size_t InformationProgramEntry(const std::vector<EntryArgument>& entries) {
     std::string current;
-    for (const EntryArgument& entry : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const EntryArgument& entry = entries[i];
         if (entry.directory)
             current = entry.name;
         else if (PathKey(current.empty() ? entry.name : current + "\\" + entry.name) == "DOCS\\MOX-INFO.EXE")
-            return true;
+            return i;
     }
-    return false;
+    return entries.size();
 }

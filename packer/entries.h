@@ -32,9 +32,10 @@ void CheckEntryOrder(const std::vector<EntryArgument>& entries);
 
 // For entries read back from an installer (names in code page 437): each
 // reason build would refuse them, one line each, entry names first. The
-// names are turned into the stored form on the way ('/' into '\').
-std::vector<std::string> RefusalsOf(std::vector<EntryArgument>& entries);
+// names are turned into the stored form on the way ('/' into '\'). With
+// dosNames, also each name that DOS would not make as written.
+std::vector<std::string> RefusalsOf(std::vector<EntryArgument>& entries, bool dosNames);
 
-// Whether the entries install DOCS\MOX-INFO.EXE, which the installer runs at
-// its end.
-bool InstallsInformationProgram(const std::vector<EntryArgument>& entries);
+// The index of the entry that installs DOCS\MOX-INFO.EXE, which the
+// installer runs at its end; entries.size() when none does.
+size_t InformationProgramEntry(const std::vector<EntryArgument>& entries);

@@ -166,13 +166,6 @@ int64_t ReadHostFileInBlocks(const std::string& path, const std::string& what,
     return position;
 }
 
-std::vector<uint8_t> ReadHostFile(const std::string& path, const std::string& what) {
-    std::vector<uint8_t> bytes;
-    ReadHostFileInBlocks(path, what,
-                         [&](const uint8_t* block, size_t count, int64_t) { bytes.insert(bytes.end(), block, block + count); });
-    return bytes;
-}
-
 void WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
     WriteFileReplacing(path, mode, [&](const std::function<void(const uint8_t*, size_t)>& write) {
         write(bytes.data(), bytes.size());

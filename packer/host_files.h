@@ -9,7 +9,6 @@
 
 // The size of a regular file, without reading it; `what` names it in messages.
 int64_t RegularFileSize(const std::string& path, const std::string& what);
-std::vector<uint8_t> ReadHostFile(const std::string& path, const std::string& what);
 // Reads a regular file a large block at a time, handing each block and its
 // position to take; returns the bytes read.
 int64_t ReadHostFileInBlocks(const std::string& path, const std::string& what,

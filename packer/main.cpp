@@ -1,6 +1,7 @@
 #include <cstddef>
 #include <iostream>
 
+#include "format/package_block.h"
 #include "packer/commands.h"
 
 // The installer stubs as the build made them (stub_image.cpp).
@@ -9,9 +10,11 @@ extern const std::size_t StubX86_64ImageSize, StubArm64ImageSize, DosStubImageSi
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    InstallerStubs stubs{{StubX86_64Image, StubX86_64Image + StubX86_64ImageSize},
-                         {StubArm64Image, StubArm64Image + StubArm64ImageSize},
-                         {DosStubImage, DosStubImage + DosStubImageSize},
-                         MOX_OWN_TARGET};
+    InstallerStub x86_64{"linux-x86-64", {StubX86_64Image, StubX86_64Image + StubX86_64ImageSize}, ArchiveOffset, false};
+    InstallerStub arm64{"linux-arm64", {StubArm64Image, StubArm64Image + StubArm64ImageSize}, ArchiveOffset, false};
+    InstallerStub dos{"dos", {DosStubImage, DosStubImage + DosStubImageSize}, DosProgramSize, true};
+    // The first is the default: the Linux target of the machine mox-pack is built for.
+    InstallerStubs stubs = arm64.target == MOX_OWN_TARGET ? InstallerStubs{arm64, x86_64, dos}
+                                                          : InstallerStubs{x86_64, arm64, dos};
     return PackerMain(args, stubs, std::cout, std::cerr);
 }

@@ -70,9 +70,10 @@ ArtPicture PictureFromFile(const std::string& path, const std::vector<uint8_t>& 
             throw PackError(what + " is " + std::to_string(picture.size()) +
                             " bytes; a picture is 4000 (80x25 cells) or ANSI art (.ANS)");
         // A BIN cannot say whether bit 7 blinks; iCE colours are what BIN art means by it.
-        return {picture, !sauce || ice};
+        return {picture, !sauce || ice, ArtColumns};
     }
-    ArtCanvas canvas = DrawAnsiArt(AnsiText(file));
+    int columns = sauce && sauce->dataType == SauceCharacterData ? std::max<int>(sauce->width, ArtColumns) : ArtColumns;
+    ArtCanvas canvas = DrawAnsiArt(AnsiText(file), columns);
     if (firstRow > canvas.rows())
         throw PackError("--rows " + std::to_string(firstRow) + ": " + what + " has " + std::to_string(canvas.rows()) +
                         " rows");
@@ -81,7 +82,7 @@ ArtPicture PictureFromFile(const std::string& path, const std::vector<uint8_t>& 
     auto from = canvas.cells.begin() + long(size_t(firstRow - 1) * RowBytes);
     size_t taken = std::min(PictureSize, size_t(canvas.cells.end() - from));
     std::copy(from, from + long(taken), picture.begin());
-    return {picture, ice};
+    return {picture, ice, columns};
 }
 
 int StampReservedCells(std::vector<uint8_t>& picture) {
@@ -102,6 +103,9 @@ std::vector<uint8_t> InstallerPicture(ArtPicture art, std::ostream& err) {
     if (replaced)
         err << "mox-pack: the installer's lamps, labels, log markers, field and free regions replaced "
             << Cells(replaced) << " of the picture\n";
+    if (art.columns > ArtColumns)
+        err << "mox-pack: the art is " << art.columns << " columns wide (its SAUCE record says so); the picture "
+            << "shows its first " << ArtColumns << "\n";
     int bright = 0;
     for (size_t i = 1; i < PictureSize; i += 2) bright += (art.cells[i] & Blink) != 0;
     if (art.iceColours && bright)

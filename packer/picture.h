@@ -23,6 +23,7 @@ struct ArtPicture {
     // Bit 7 of an attribute was meant as a bright background (iCE colours)
     // rather than as blink.
     bool iceColours;
+    int columns;  // the art's width: more than 80 when only its first 80 columns are shown
 };
 
 // The 80x25 picture in file: a BIN of 4,000 bytes, or ANSI art drawn as
@@ -38,6 +39,6 @@ ArtPicture PictureFromFile(const std::string& path, const std::vector<uint8_t>& 
 int StampReservedCells(std::vector<uint8_t>& picture);
 
 // The picture as the installer will show it: reserved cells stamped, with a
-// line on err for the cells replaced and one for iCE colours, which the VGA
-// text mode shows as blink on a dark background.
+// line on err for the cells replaced, one for art cut to 80 columns and one
+// for iCE colours, which the VGA text mode shows as blink on a dark background.
 std::vector<uint8_t> InstallerPicture(ArtPicture art, std::ostream& err);

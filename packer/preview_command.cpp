@@ -1,12 +1,17 @@
 #include <ansilove.h>
 
+#include <algorithm>
+
 #include "packer/ansi_art.h"
 #include "packer/arguments.h"
 #include "packer/commands.h"
 #include "packer/host_files.h"
+#include "packer/host_input.h"
+#include "packer/installer_warnings.h"
 #include "packer/pack_error.h"
 #include "packer/packed_installer.h"
 #include "packer/picture.h"
+#include "packer/sauce.h"
 
 namespace {
 
@@ -41,7 +46,8 @@ std::vector<uint8_t> RenderPicture(std::vector<uint8_t> picture) {
 
 }  // namespace
 
-int PreviewCommand(const std::vector<std::string>& args, std::ostream& err) {
+int PreviewCommand(const std::vector<std::string>& args, const InstallerStubs& stubs, std::ostream& out,
+                   std::ostream& err) {
     Arguments arguments = ParseArguments(args, {"output", "rows"});
     if (arguments.operands.size() != 1) throw PackError("preview takes one picture or installer file");
     auto output = arguments.options.find("output");
@@ -49,15 +55,27 @@ int PreviewCommand(const std::vector<std::string>& args, std::ostream& err) {
     const std::string& path = arguments.operands[0];
     int firstRow = NumberOption(arguments, "rows", 1, MaxArtRows);
 
-    std::vector<uint8_t> file = ReadHostFile(path, "input");
+    // Pictures are read whole, up to their limit; of an installer only its program part.
+    HostInput input(path, "input");
+    std::vector<uint8_t> tail = input.Read(std::max<int64_t>(0, input.size() - int64_t(SauceSize)), SauceSize);
+    bool small = input.size() <= LargestPictureFile;
+    std::vector<uint8_t> file = small || IsAnsiArt(path, tail) ? input.ReadAll(LargestPictureFile)
+                                                                : input.Read(0, ProgramPartSize(stubs));
     std::vector<uint8_t> picture;
-    if (IsAnsiArt(path, file) || StripSauce(file).size() == PictureSize) {
+    if (small && (IsAnsiArt(path, file) || StripSauce(file).size() == PictureSize)) {
         picture = InstallerPicture(PictureFromFile(path, file, firstRow, path), err);
     } else {
-        auto package = ReadPackedPackage(file);
+        auto package = ReadPackedPackage(file, stubs);
         if (!package) throw PackError(path + " is neither a 4000-byte picture nor a packed installer");
         if (firstRow != 1) throw PackError("--rows picks rows of a picture; " + path + " is an installer");
+        if (!package->stub) err << "mox-pack: warning: " << UnknownProgram(path, stubs) << "\n";
         picture = package->picture;
+    }
+    if (output->second == "-") {
+        std::vector<uint8_t> png = RenderPicture(picture);
+        out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        out.flush();
+        return 0;
     }
     CheckOutput(output->second, {{path, "input"}});
     WriteFileReplacing(output->second, RenderPicture(picture), ModeFromUmask(0666));

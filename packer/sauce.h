@@ -13,6 +13,7 @@ constexpr uint8_t SauceIceColours = 0x01;  // in the flags: bit 7 of an attribut
 struct SauceRecord {
     uint8_t dataType, fileType, flags;
     uint8_t comments;  // lines of the comment block before the record
+    uint16_t width;    // TInfo1: the columns of character art, 0 when not given
 };
 
 std::optional<SauceRecord> ReadSauce(const std::vector<uint8_t>& bytes);

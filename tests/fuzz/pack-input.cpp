@@ -1,7 +1,8 @@
 // mox-pack's parsing of what a release maker gives it: entry arguments and
 // their names, and pictures (BIN or ANSI art, with or without a SAUCE
 // record). Bad input must be refused with a message, never crash or slip
-// through unchecked; every picture taken holds the reserved cells.
+// through unchecked; every picture taken holds the reserved cells, and art
+// is drawn with work in proportion to its length, whatever its cursor moves.
 #include <stdlib.h>
 
 #include <sstream>
@@ -10,6 +11,7 @@
 
 #include "art/reserved_cells.h"
 #include "platform/pc/console.h"
+#include "packer/ansi_art.h"
 #include "packer/entries.h"
 #include "packer/pack_error.h"
 #include "packer/picture.h"
@@ -21,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (data[0] & 1) {
             std::vector<uint8_t> file(data + 1, data + size);
             file.resize(file.size() < 4000 && (data[0] & 2) ? 4000 : file.size());
+            // Each byte draws on at most one new row; the rows between are filled once at the end.
+            ArtCanvas canvas = DrawAnsiArt(file);
+            if (canvas.rowsGrown > int64_t(file.size()) + 1 + MaxArtRows) abort();
             std::ostringstream notes;
             ArtPicture art = PictureFromFile(data[0] & 4 ? "art.ans" : "art.bin", file, 1 + (data[0] >> 4), "art");
             std::vector<uint8_t> picture = InstallerPicture(art, notes);

@@ -36,6 +36,7 @@ TEST_F(ListTest, ShowsReleaseEntriesAndMatchingLength) {
         "release  Café",
         "date     22-12-26",
         "time     10:56",
+        "program  linux-x86-64",
         "  #  kind           start       size  name",
         "  1  file               0         10  README.TXT",
         "  2  file              10         20  ORBIT.DAT",
@@ -97,11 +98,21 @@ INSTANTIATE_TEST_SUITE_P(List, NotAnInstallerTest,
                                            NotAnInstaller{"UnpackedStub", [] { return SyntheticStub(); }}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(ListTest, ABrokenManifestIsNoInstaller) {
+// The installer takes each file's bytes after those of the files before it,
+// whatever its start says; list shows the block as it stands and says so.
+TEST_F(ListTest, AStartThatBuildNeverWritesIsShownAndWarnedOf) {
     std::vector<uint8_t> bytes = ReadBytes(installer);
     bytes[StubBlockOffset + 4000 + 28 + 2 * 89 + 80] ^= 1;  // entry 3 no longer starts where entry 2 ends
     WriteBytes(installer, bytes);
-    EXPECT_EQ(Pack({"list", installer}).code, 2);
+    PackRun run = Pack({"list", installer});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("  3  file              31         60  SETUP.CF_"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err,
+              "mox-pack: warning: entry 3 says its bytes start at 31; the installer takes them from 30; build would "
+              "not write it\n");
+    PackRun extract = Pack({"extract", installer, (dir / "out").string()});
+    EXPECT_EQ(extract.code, 2);
+    EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
 TEST_F(ListTest, TwoBlocksAreNoInstaller) {

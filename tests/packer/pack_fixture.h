@@ -64,11 +64,21 @@ struct PackRun {
     std::string out, err;
 };
 
-// ownTarget: the Linux target of the machine that mox-pack was built for.
+// The carried stubs of the tests: the synthetic ones, or stub for the x86-64
+// Linux target, the first row, the default, ownTarget's: the Linux target of
+// the machine that mox-pack was built for.
+inline InstallerStubs TestStubs(const std::vector<uint8_t>& stub = SyntheticStub(),
+                                const std::string& ownTarget = "linux-x86-64") {
+    InstallerStub x86_64{"linux-x86-64", stub, ArchiveOffset, false};
+    InstallerStub arm64{"linux-arm64", SyntheticArm64Stub(), ArchiveOffset, false};
+    InstallerStub dos{"dos", SyntheticDosStub(), DosProgramSize, true};
+    return ownTarget == arm64.target ? InstallerStubs{arm64, x86_64, dos} : InstallerStubs{x86_64, arm64, dos};
+}
+
 inline PackRun Pack(const std::vector<std::string>& args, const std::vector<uint8_t>& stub = SyntheticStub(),
                     const std::string& ownTarget = "linux-x86-64") {
     std::ostringstream out, err;
-    int code = PackerMain(args, {stub, SyntheticArm64Stub(), SyntheticDosStub(), ownTarget}, out, err);
+    int code = PackerMain(args, TestStubs(stub, ownTarget), out, err);
     return {code, out.str(), err.str()};
 }
 

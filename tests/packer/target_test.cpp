@@ -11,6 +11,7 @@ struct TargetCase {
     std::vector<uint8_t> stub;
     size_t blockOffset;
     size_t archiveOffset;
+    const char* program;                     // the stub list names
     std::string ownTarget = "linux-x86-64";  // the machine mox-pack is built for
 };
 
@@ -42,8 +43,9 @@ TEST_P(TargetTest, PutsItsStubInFrontPaddedToItsArchiveOffset) {
     std::vector<uint8_t> first = Pattern(10, 1);
     EXPECT_TRUE(std::equal(first.begin(), first.end(), installer.begin() + long(c.archiveOffset)));
 
-    PackRun list = Pack({"list", (dir / "OUT.EXE").string()});
+    PackRun list = Pack({"list", (dir / "OUT.EXE").string()}, SyntheticStub(), c.ownTarget);
     EXPECT_EQ(list.code, 0) << list.out << list.err;
+    EXPECT_NE(list.out.find(std::string("program  ") + c.program + "\n"), std::string::npos) << list.out;
     EXPECT_NE(list.out.find(std::to_string(c.archiveOffset) + " + " + std::to_string(archiveSize) + " = "),
               std::string::npos)
         << list.out;
@@ -52,15 +54,18 @@ TEST_P(TargetTest, PutsItsStubInFrontPaddedToItsArchiveOffset) {
 INSTANTIATE_TEST_SUITE_P(
     Targets, TargetTest,
     testing::Values(
-        TargetCase{"Default", {}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset)},
-        TargetCase{"DefaultOnArm64", {}, SyntheticArm64Stub(), Arm64StubBlockOffset, size_t(ArchiveOffset), "linux-arm64"},
-        TargetCase{"Linux", {"--target", "linux"}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset)},
+        TargetCase{"Default", {}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset), "linux-x86-64"},
+        TargetCase{"DefaultOnArm64", {}, SyntheticArm64Stub(), Arm64StubBlockOffset, size_t(ArchiveOffset),
+                   "linux-arm64", "linux-arm64"},
+        TargetCase{"Linux", {"--target", "linux"}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset),
+                   "linux-x86-64"},
         TargetCase{"LinuxOnArm64", {"--target", "linux"}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset),
-                   "linux-arm64"},
-        TargetCase{"LinuxX86_64", {"--target", "linux-x86-64"}, SyntheticStub(), StubBlockOffset, size_t(ArchiveOffset)},
+                   "linux-x86-64", "linux-arm64"},
+        TargetCase{"LinuxX86_64", {"--target", "linux-x86-64"}, SyntheticStub(), StubBlockOffset,
+                   size_t(ArchiveOffset), "linux-x86-64"},
         TargetCase{"LinuxArm64", {"--target=linux-arm64"}, SyntheticArm64Stub(), Arm64StubBlockOffset,
-                   size_t(ArchiveOffset)},
-        TargetCase{"Dos", {"--target=dos"}, SyntheticDosStub(), DosStubBlockOffset, size_t(DosProgramSize)}),
+                   size_t(ArchiveOffset), "linux-arm64"},
+        TargetCase{"Dos", {"--target=dos"}, SyntheticDosStub(), DosStubBlockOffset, size_t(DosProgramSize), "dos"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScratchTest, AnUnknownTargetIsOneLineAndExitCode2WithNothingWritten) {
@@ -69,7 +74,7 @@ TEST_F(ScratchTest, AnUnknownTargetIsOneLineAndExitCode2WithNothingWritten) {
     args.insert(args.end(), entries.begin(), entries.end());
     PackRun run = Pack(args);
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.err, "mox-pack: the target \"os2\" is none of linux-x86-64 (or linux), linux-arm64 and dos\n");
+    EXPECT_EQ(run.err, "mox-pack: the target \"os2\" is neither linux-x86-64, linux-arm64 nor dos\n");
     EXPECT_FALSE(fs::exists(dir / "OUT.EXE"));
 }
 
