@@ -9,28 +9,43 @@ set(DOS_SOURCES ${PORTABLE_SOURCES} ${REALDOS_BACKEND_SOURCES})
 # compiler's run-time: the backend has its own entry and memory functions.
 set(DOS_COMPILE_OPTIONS -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti -fno-pic
   -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector -fno-threadsafe-statics
-  -ffunction-sections -fdata-sections -mpreferred-stack-boundary=2 -fno-tree-loop-distribute-patterns
-  -g -Wall -Wextra)
+  -ffunction-sections -fdata-sections -g -Wall -Wextra)
+# A stack aligned to 4 bytes, and memory functions that stay loops (LLVM
+# leaves functions of their names alone by itself).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND DOS_COMPILE_OPTIONS -mpreferred-stack-boundary=2 -fno-tree-loop-distribute-patterns)
+else()
+  list(APPEND DOS_COMPILE_OPTIONS -mstack-alignment=4)
+endif()
 add_library(mox-dos-objects OBJECT ${DOS_SOURCES})
 add_dependencies(mox-dos-objects default-picture)
 target_include_directories(mox-dos-objects PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
 target_compile_options(mox-dos-objects PRIVATE ${DOS_COMPILE_OPTIONS})
 
-set(DOS_STUB ${CMAKE_BINARY_DIR}/stub/mox-dos-stub)
-set(DOS_STUB_ELF ${CMAKE_BINARY_DIR}/stub/mox-dos-stub.elf)
+# GCC builds the real-DOS program; a build with another compiler (CI's with
+# clang, for the Linux stub) takes one that GCC built, from MOX_DOS_STUB.
+set(MOX_DOS_STUB "" CACHE FILEPATH "the real-DOS program as another build made it, for a compiler that cannot make it")
 set(DOS_STUB_BUDGET 23520)
-set(DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/platform/realdos/dos.ld)
-# The ELF keeps the debug information, for addr2line on a reported location.
-add_custom_command(
-  OUTPUT ${DOS_STUB} ${DOS_STUB_ELF}
-  COMMAND ld -m elf_i386 --no-warn-rwx-segments -T ${DOS_LINKER_SCRIPT} --gc-sections -nostdlib -o ${DOS_STUB_ELF}
-          $<TARGET_OBJECTS:mox-dos-objects>
-  COMMAND objcopy -O binary ${DOS_STUB_ELF} ${DOS_STUB}
-  COMMAND ${CMAKE_COMMAND} -DSTUB=${DOS_STUB} -DBUDGET=${DOS_STUB_BUDGET} -DNAME=dos -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
-  DEPENDS mox-dos-objects $<TARGET_OBJECTS:mox-dos-objects> ${DOS_LINKER_SCRIPT} ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
-  COMMAND_EXPAND_LISTS
-  VERBATIM)
-add_custom_target(mox-dos-stub ALL DEPENDS ${DOS_STUB})
+if(MOX_DOS_STUB)
+  set(DOS_STUB ${MOX_DOS_STUB})
+  set(DOS_STUB_ELF ${MOX_DOS_STUB}.elf)
+  add_custom_target(mox-dos-stub)
+else()
+  set(DOS_STUB ${CMAKE_BINARY_DIR}/stub/mox-dos-stub)
+  set(DOS_STUB_ELF ${CMAKE_BINARY_DIR}/stub/mox-dos-stub.elf)
+  set(DOS_LINKER_SCRIPT ${CMAKE_SOURCE_DIR}/platform/realdos/dos.ld)
+  # The ELF keeps the debug information, for addr2line on a reported location.
+  add_custom_command(
+    OUTPUT ${DOS_STUB} ${DOS_STUB_ELF}
+    COMMAND ld -m elf_i386 --no-warn-rwx-segments -T ${DOS_LINKER_SCRIPT} --gc-sections -nostdlib -o ${DOS_STUB_ELF}
+            $<TARGET_OBJECTS:mox-dos-objects>
+    COMMAND objcopy -O binary ${DOS_STUB_ELF} ${DOS_STUB}
+    COMMAND ${CMAKE_COMMAND} -DSTUB=${DOS_STUB} -DBUDGET=${DOS_STUB_BUDGET} -DNAME=dos -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+    DEPENDS mox-dos-objects $<TARGET_OBJECTS:mox-dos-objects> ${DOS_LINKER_SCRIPT} ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  add_custom_target(mox-dos-stub ALL DEPENDS ${DOS_STUB})
+endif()
 
 # The sample release's information program for DOS, with the same tools.
 set(DOS_INFO ${CMAKE_BINARY_DIR}/stub/MOX-INFO-DOS.EXE)

@@ -16,92 +16,11 @@ set(STUB_TARGET_NAME_x86_64 linux-x86-64)
 set(STUB_TARGET_NAME_aarch64 linux-arm64)
 set(STUB_TARGET_NAME ${STUB_TARGET_NAME_${CMAKE_SYSTEM_PROCESSOR}})
 
-# For every source of the stub.
-set(STUB_COMPILE_OPTIONS
-  # Smallest code first.
-  -Oz
-  # A function called once stays a function of its own: inlining the long
-  # steps of the main sequence into it costs more in register moves than the
-  # calls.
-  -fno-inline-functions-called-once
-  # The inliner counts what a call costs as one instruction, as it does in
-  # bytes here, where arguments are mostly in registers already.
-  --param=uninlined-function-insns=1
-  # The limit for inlining a function that the inliner expects much from,
-  # raised: at this value several steps called from one place are inlined
-  # there, their arguments and results kept in the caller's registers. The
-  # size jumps with the value (130 and 160 win nothing), so it is measured
-  # again after larger changes.
-  --param=max-inline-insns-single=150
-  # Functions not declared inline are inlined only when they are a handful of
-  # instructions: a larger body copied into each caller costs more than the
-  # call. From 5 to 8 the size is the same; 12 and above win nothing.
-  --param=max-inline-insns-auto=6
-  # Values computed once before a loop, and loads and stores moved out of
-  # it, take registers that the calls in the loop then save and restore.
-  -fno-move-loop-invariants
-  -fno-tree-loop-im
-  # Tails that two paths share stay in each path: merging them costs a jump
-  # and the moves that bring both paths' values into the same registers.
-  -fno-tree-tail-merge
-  # A loop's final value is not computed again after it from its count: that
-  # makes longer instructions here than the value already at hand.
-  -fno-tree-scev-cprop
-  # Common subexpressions are not followed across jumps, which keeps values
-  # in registers across the calls that end most blocks.
-  -fno-cse-follow-jumps
-  # Before register allocation, instructions move to shorten the ranges in
-  # which values live, so fewer of them are saved and restored around calls.
-  -flive-range-shrinkage
-  # A value is not substituted into the instructions that use it on RTL:
-  # here that makes longer addressing forms in several places than the
-  # register already holding it.
-  -fno-forward-propagate
-  # The optimisations that cost compile time, here bytes too.
-  -fno-expensive-optimizations
-  # Computations that two branches share stay in each branch: hoisted above
-  # the branch, their values take registers across the calls in both.
-  -fno-code-hoisting
-  # Constant character arrays go with the strings, where they pack without
-  # padding; nothing here compares the addresses of two constants.
-  -fmerge-all-constants
-  # The stub throws nothing, asks no types, and unwinds no stack.
-  -fno-exceptions
-  -fno-rtti
-  -fno-asynchronous-unwind-tables
-  # There is no C library to report a smashed stack to, where a compiler
-  # turns the protector on by default.
-  -fno-stack-protector
-  # Linked at a fixed address: no position-independent code.
-  -fno-pie
-  # One thread, and no C++ run-time library to guard local statics with.
-  -fno-threadsafe-statics
-  # No C library beside it: the compiler may call only memmove, memcpy,
-  # memset, memcmp and strlen, which platform/linux/start.cpp gives.
-  -ffreestanding
-  # Calls keep values in the registers that calls preserve, and every function
-  # saves them at its start: fewer moves around calls.
-  -fno-caller-saves
-  -fno-shrink-wrap
-  -Wall -Wextra)
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  list(APPEND STUB_COMPILE_OPTIONS
-    # Nothing in the stub needs a stack aligned to more than 8 bytes, and no C
-    # library beside it assumes more: no padding of each frame.
-    -mpreferred-stack-boundary=3
-    # Data aligned as the ABI needs it, not to cache lines.
-    -malign-data=abi)
-elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  list(APPEND STUB_COMPILE_OPTIONS
-    # The compiler makes unwind tables for every function on this processor
-    # unless told not to; the stub unwinds nothing.
-    -fno-unwind-tables)
-endif()
+include(cmake/stub-flags.cmake)
 
 # Everything but the package block is optimised across files. The block
 # stays out of it: otherwise its values are folded into the code that reads
 # them, and the packer would patch one copy of the picture of two.
-set(STUB_LTO_OPTIONS -flto -flto-partition=one)
 
 # The stub's layout: its ELF header and two program headers, the package
 # block, the inflater with the compressed program, and from the archive
@@ -121,13 +40,14 @@ set(STUB_LINK_OPTIONS
   # No page of the linker's headers among the loaded bytes: the stub's own
   # headers are written by pack-stub.
   -Wl,-N
-  -Wl,--no-warn-rwx-segments
   # No build identifier note: nothing looks the stub up by one.
-  -Wl,--build-id=none)
+  -Wl,--build-id=none
+  ${STUB_FAMILY_LINK_OPTIONS})
 
-# The start and memory functions must not be turned into calls of themselves.
+# The start and memory functions must not be turned into calls of themselves
+# (LLVM leaves functions of those names alone by itself).
 set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/linux/start.cpp PROPERTIES COMPILE_OPTIONS
-  "-fno-tree-loop-distribute-patterns")
+  "${STUB_MEMORY_FUNCTION_OPTIONS}")
 
 add_library(mox-stub-block OBJECT format/package_data.cpp)
 add_dependencies(mox-stub-block default-picture)
@@ -175,8 +95,11 @@ file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stub)
 add_custom_command(
   OUTPUT ${STUB}
   COMMAND pack-stub join $<TARGET_FILE:mox-stub-unstripped> $<TARGET_FILE:mox-stub-inflater> ${STUB}
-  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -DNAME=${STUB_TARGET_NAME} -DSTRICT=1
-          -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
-  DEPENDS mox-stub-unstripped mox-stub-inflater pack-stub ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+  DEPENDS mox-stub-unstripped mox-stub-inflater pack-stub
   VERBATIM)
-add_custom_target(mox-stub ALL DEPENDS ${STUB})
+# Every build says the stub's size and room, and fails while it is over.
+add_custom_target(mox-stub ALL
+  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -DNAME=${STUB_TARGET_NAME} -DSTRICT=1
+          "-DCOMPILER=${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}" -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+  DEPENDS ${STUB}
+  VERBATIM)

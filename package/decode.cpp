@@ -29,7 +29,7 @@ void DecodeWordEntry(const Text& encodedName, const Text& newName) {
     Check(FileOpen(encoded, encodedName, 2));
     Check(FileCreate(decoded, tempName, 1));
     for (bool atEnd = false; !atEnd;) {
-        int32_t count;
+        int32_t count = 0;
         Check(FileReadSome(encoded, words, WordBlock, count));
         for (int32_t i = 0; i < count; ++i) bytes[i] = DecodeWord(uint16_t(words[i]));
         Check(FileWrite(decoded, bytes, count));

@@ -1,7 +1,7 @@
 #include "platform/linux/host.h"
 
 #include <errno.h>
-#include <limits.h>
+#include <linux/limits.h>  // PATH_MAX, from the kernel: freestanding compilers do not all give it
 
 #include "platform/messages.h"
 

@@ -38,7 +38,7 @@ struct SmallDisk {
 
 // The source line of a report's location, as addr2line finds it in the
 // unstripped stub ("package/separate.cpp:31"); the call lies just before its
-// return address, and the stub is linked at 400000h.
+// return address, and the location counts from the stub's link address.
 std::string ReportedLine(const std::string& out) {
     std::smatch parts;
     if (!std::regex_search(out, parts, std::regex("at ([0-9A-F]{4}):([0-9A-F]{4})\\.")))
@@ -49,7 +49,7 @@ std::string ReportedLine(const std::string& out) {
                               char hex[32];
                               std::snprintf(hex, sizeof hex, "%lx", at);
                               return std::string(hex);
-                          }(0x400000 + location - 1);
+                          }(MOX_STUB_BASE + location - 1);
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     char line[512] = "";
     if (!pipe || !fgets(line, sizeof line, pipe.get())) return "addr2line failed";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -52,6 +53,23 @@ TEST(StubImage, HoldsThePackageBlockOnce) {
     EXPECT_EQ(CopiesIn(stub, std::string(block, sizeof PackageData)), 1);
 }
 
+// A stub cut short inside its compressed program cannot start: the host ends
+// it with a segmentation fault, whether the cut leaves the last page in the
+// file (the inflater finds the program spoilt) or not (the kernel finds the
+// file short).
+TEST(StubImage, CutInsideTheProgramEndsWithASegmentationFault) {
+    std::string stub = ReadFile(MOX_STUB);
+    for (size_t cut : {stub.size() - 1, stub.size() - 3000}) {
+        fs::path drive = MakeTempDir("cut-stub");
+        WriteFile(drive / "INSTALL.EXE", stub.substr(0, cut));
+        fs::permissions(drive / "INSTALL.EXE", fs::perms::owner_all);
+        ChildResult run = RunOnDrive((drive / "INSTALL.EXE").string(), drive, {"MOX_CONSOLE=headless", "MOX_KEYS="});
+        EXPECT_EQ(run.signal, SIGSEGV) << "cut to " << cut << " bytes: " << run.out << run.err;
+        EXPECT_EQ(run.out, "");
+        fs::remove_all(drive);
+    }
+}
+
 // The stub on a write-protected drive cannot make its temporary copy of the
 // archive, so it ends with a run-time report.
 class RealStub : public testing::Test {
@@ -80,9 +98,10 @@ TEST_F(RealStub, ReportsTheCallerOnceAndAlike) {
     EXPECT_EQ(first.exitCode, std::stoi(parts[1]));
     EXPECT_EQ(first.err, "");
     unsigned long location = std::stoul(parts[2], nullptr, 16) << 16 | std::stoul(parts[3], nullptr, 16);
-    // The stub is linked at 400000h; the call lies just before its return address.
-    // The temporary archive's creation is refused, in the separation.
-    EXPECT_EQ(FunctionAt(0x400000 + location - 1), "SeparateArchive");
+    // The location counts from the stub's link address; the call lies just
+    // before its return address. The temporary archive's creation is refused,
+    // in the separation.
+    EXPECT_EQ(FunctionAt(MOX_STUB_BASE + location - 1), "SeparateArchive");
     EXPECT_EQ(Run(headless).out, first.out) << "the same place on every run";
 }
 

@@ -1,7 +1,7 @@
 #include "platform/linux/dos/beneath.h"
 
 #include <errno.h>
-#include <limits.h>
+#include <linux/limits.h>  // PATH_MAX, from the kernel: freestanding compilers do not all give it
 #include <linux/openat2.h>
 
 #include "platform/linux/host.h"

@@ -2,7 +2,7 @@
 // for every file and directory service, matching each directory on the way
 // without regard to case and never leaving the drive's folder.
 #pragma once
-#include <limits.h>
+#include <linux/limits.h>  // PATH_MAX, from the kernel: freestanding compilers do not all give it
 #include <stdint.h>
 
 #include "platform/dos/errors.h"

@@ -1,4 +1,4 @@
-#include <limits.h>
+#include <linux/limits.h>  // PATH_MAX, from the kernel: freestanding compilers do not all give it
 #include <signal.h>
 
 #include "platform/linux/headless/keyscript.h"

@@ -24,11 +24,14 @@ unsigned Bit(Input& in) {
 }
 
 // A number of at least 2 as the format writes it: a bit of the number, then
-// a bit that says whether it ends.
+// a bit that says whether it ends. None is larger than the end mark's
+// offset; a larger one spoils the input, as if it had run out.
 uint32_t Gamma(Input& in) {
     uint32_t value = 1;
-    do value = value * 2 + Bit(in);
-    while (!Bit(in));
+    do {
+        value = value * 2 + Bit(in);
+        if (value > 0x1000002) in.at = in.size + 1;
+    } while (!Bit(in));
     return value;
 }
 
