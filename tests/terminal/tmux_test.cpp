@@ -92,13 +92,12 @@ class TmuxServer {
 
 // One tmux server with one window, running the installer in a folder of its
 // own from a shell that records the terminal's modes before and after it and
-// then prints its exit status.
+// then prints its exit status. installer: the command that runs it.
 class Session : public TmuxServer {
   public:
-    Session(int columns, int rows) : TmuxServer("terminal") {
+    Session(int columns, int rows, const std::string& installer = MOX_SAMPLE_INSTALLER) : TmuxServer("terminal") {
         std::string command = "cd '" + folder.string() + "' && stty -g > stty-before; sh -c 'echo $$ > pid; exec " +
-                              std::string(MOX_SAMPLE_INSTALLER) +
-                              "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
+                              installer + "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
         started = Clock::now();
         Tmux({"new-session", "-d", "-x", std::to_string(columns), "-y", std::to_string(rows), "-e",
               "COLORTERM=truecolor", "-e", "MOX_CONSOLE=terminal", command});
@@ -212,9 +211,8 @@ TEST_F(TerminalSession, WaitingForAKeySleeps) {
     EXPECT_LT(used / elapsed, 0.05) << used << " s of CPU in " << elapsed << " s";
 }
 
-TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
-    Session session(100, 30);
-    ReachPrompt(session);
+// A whole install at the terminal, from the prompt to the terminal given back.
+void ExpectInstallGivesTheTerminalBack(const Session& session) {
     // Relative to the start folder, so that it fits the field wherever the
     // temporary folder lies.
     std::string typed = ".\\dest";
@@ -235,6 +233,21 @@ TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
     session.ExpectTerminalGivenBack();
     EXPECT_TRUE(fs::exists(session.folder / "DEST" / "DOCS" / "MOX-INFO.EXE"));
     EXPECT_FALSE(fs::exists(session.folder / "TEMPINST.MOX"));
+}
+
+TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
+    Session session(100, 30);
+    ReachPrompt(session);
+    ExpectInstallGivesTheTerminalBack(session);
+}
+
+// The other processor's installer (arm64 on x86-64) under its emulator: its
+// own waits for input, console output and child process at a real terminal.
+TEST_F(TerminalSession, TheOtherProcessorsInstallerInstallsAndGivesTheTerminalBack) {
+    if (std::string(MOX_OTHER_EMULATOR).empty()) GTEST_SKIP() << "no emulator for " MOX_OTHER_TARGET;
+    Session session(100, 30, MOX_OTHER_EMULATOR " " MOX_OTHER_SAMPLE_INSTALLER);
+    ReachPrompt(session);
+    ExpectInstallGivesTheTerminalBack(session);
 }
 
 struct Ending {
