@@ -30,8 +30,8 @@ int HostOpenReal(const char* path, int flags, char* real) {
     return length < 0 ? int(length) : -ENAMETOOLONG;
 }
 
-// Where a signal handler returns to: the kernel's return from it, the
-// target's own (platform/linux/<target>/host.cpp).
+// Where a signal handler returns to: the kernel's return from it, each
+// processor's own (platform/linux/<processor>/host.cpp).
 extern "C" void HostSignalReturn();
 
 // The kernel's flag for an action that names its own return (not in the C

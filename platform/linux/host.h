@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
-// The system call instruction and the calls that this target makes otherwise
-// (HostCall, HostFork, HostDuplicate), from the target's own folder, which
+// The system call instruction and the calls that this processor makes otherwise
+// (HostCall, HostFork, HostDuplicate), from the processor's own folder, which
 // the build puts on the include path.
 #include "host_calls.h"
 

@@ -11,8 +11,8 @@ int main();
 char** environ;
 
 // The kernel starts the program with the stack holding the argument count,
-// the arguments and a null, then the environment. The target's entry
-// (platform/linux/<target>/entry.cpp) calls this with that stack.
+// the arguments and a null, then the environment. The processor's entry
+// (platform/linux/<processor>/entry.cpp) calls this with that stack.
 extern "C" [[noreturn]] __attribute__((used)) void StartProgram(long* stack) {
     environ = reinterpret_cast<char**>(stack + stack[0] + 2);
     HostExit(main());
