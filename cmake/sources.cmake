@@ -17,7 +17,7 @@ list(FILTER LINUX_BACKEND_SOURCES EXCLUDE REGEX "/platform/linux/(x86_64|aarch64
 list(APPEND LINUX_BACKEND_SOURCES ${TARGET_FOLDER}/host.cpp)
 file(GLOB REALDOS_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/realdos/*.cpp)
 # The Linux build's sources but the entry points (the installer's main, the
-# stub's own start and its entry), which the stub adds and the test library
-# leaves out.
+# stub's own start, its entry and copies), which the stub adds and the test
+# library leaves out.
 set(INSTALLER_SOURCES ${PORTABLE_SOURCES} ${LINUX_BACKEND_SOURCES})
 list(REMOVE_ITEM INSTALLER_SOURCES ${CMAKE_SOURCE_DIR}/installer/main.cpp ${CMAKE_SOURCE_DIR}/platform/linux/start.cpp)

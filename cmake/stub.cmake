@@ -18,14 +18,11 @@ set(STUB_TARGET_NAME ${STUB_TARGET_NAME_${CMAKE_SYSTEM_PROCESSOR}})
 
 include(cmake/stub-flags.cmake)
 
-# Everything but the package block is optimised across files. The block
-# stays out of it: otherwise its values are folded into the code that reads
-# them, and the packer would patch one copy of the picture of two.
-
 # The stub's layout: its ELF header and two program headers, the package
 # block, the inflater with the compressed program, and from the archive
 # offset on the room in which the program is inflated, at the addresses to
-# which it is linked. The tests read the base from here.
+# which it is linked. The tests read the base from here; pack-stub writes
+# the headers, and refuses a program whose block is not right after them.
 set(STUB_BASE 0x400000)
 set(STUB_HEADER_BYTES 176)
 file(STRINGS ${CMAKE_SOURCE_DIR}/format/package_block.h block_line REGEX "sizeof\\(PackageBlock\\) == [0-9]+")
@@ -46,16 +43,20 @@ set(STUB_LINK_OPTIONS
 
 # The start and memory functions must not be turned into calls of themselves
 # (LLVM leaves functions of those names alone by itself).
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/linux/start.cpp PROPERTIES COMPILE_OPTIONS
-  "${STUB_MEMORY_FUNCTION_OPTIONS}")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/linux/start.cpp ${TARGET_FOLDER}/copies.cpp
+  PROPERTIES COMPILE_OPTIONS "${STUB_MEMORY_FUNCTION_OPTIONS}")
 
+# Everything but the package block is optimised across files. The block
+# stays out of it: otherwise its values are folded into the code that reads
+# them, and the packer would patch one copy of the picture of two.
 add_library(mox-stub-block OBJECT format/package_data.cpp)
 add_dependencies(mox-stub-block default-picture)
 target_include_directories(mox-stub-block PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED} ${TARGET_FOLDER})
 target_compile_options(mox-stub-block PRIVATE ${STUB_COMPILE_OPTIONS} -g)
 
 # The program, at its link addresses: addr2line reads this one.
-set(STUB_CODE_SOURCES ${INSTALLER_SOURCES} installer/main.cpp platform/linux/start.cpp ${TARGET_FOLDER}/entry.cpp)
+set(STUB_CODE_SOURCES ${INSTALLER_SOURCES} installer/main.cpp platform/linux/start.cpp ${TARGET_FOLDER}/entry.cpp
+  ${TARGET_FOLDER}/copies.cpp)
 list(REMOVE_ITEM STUB_CODE_SOURCES ${CMAKE_SOURCE_DIR}/format/package_data.cpp)
 set(STUB_PROGRAM_SCRIPT ${CMAKE_SOURCE_DIR}/platform/linux/stub.ld)
 add_executable(mox-stub-unstripped ${STUB_CODE_SOURCES} $<TARGET_OBJECTS:mox-stub-block>)

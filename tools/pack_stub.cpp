@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <ucl/ucl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

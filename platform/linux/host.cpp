@@ -3,12 +3,14 @@
 #include <errno.h>
 #include <linux/limits.h>  // PATH_MAX, from the kernel: freestanding compilers do not all give it
 
+#include "platform/linux/disk_cache.h"
 #include "platform/messages.h"
 
 int HostOpen(const char* path, int flags, int mode) { return int(HostCall(SYS_openat, AT_FDCWD, path, flags, mode)); }
 long HostRead(int fd, void* buffer, long count) { return HostCall(SYS_read, fd, buffer, count); }
 long HostWrite(int fd, const void* buffer, long count) { return HostCall(SYS_write, fd, buffer, count); }
 void HostExit(int code) {
+    FlushDiskCache();
     for (;;) HostCall(SYS_exit_group, code);
 }
 int HostClose(int fd) { return int(HostCall(SYS_close, fd)); }

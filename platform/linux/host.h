@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <time.h>
+#include <linux/falloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
@@ -26,6 +28,18 @@ inline int HostStat(int fd, struct stat* info) { return int(HostCall(SYS_fstat, 
 // Reads or writes at offset, leaving the descriptor's own position alone.
 inline long HostTransferAt(int fd, void* buffer, long count, long offset, bool writing) {
     return HostCall(writing ? SYS_pwrite64 : SYS_pread64, fd, buffer, count, offset);
+}
+// Reserves the disk room of count bytes at offset; the file's size stays.
+inline int HostReserve(int fd, long offset, long count) {
+    return int(HostCall(SYS_fallocate, fd, FALLOC_FL_KEEP_SIZE, offset, count));
+}
+inline int HostTruncate(int fd, long size) { return int(HostCall(SYS_ftruncate, fd, size)); }
+// The size no file may grow beyond (RLIMIT_FSIZE); without a limit, the
+// largest number.
+inline unsigned long HostFileSizeLimit() {
+    unsigned long limit[2];
+    HostCall(SYS_prlimit64, 0, RLIMIT_FSIZE, 0L, limit);
+    return limit[0];
 }
 // The calls with a folder descriptor take path within that folder.
 inline int HostOpenAt(int folder, const char* path, int flags, int mode) {

@@ -152,6 +152,13 @@ bool WritingBigEntry(const fs::path& root) {
     return fs::file_size(root / "DEST" / "BIG.DAT", error) > 0 && !error;
 }
 
+// Whether the file takes no more of the disk than its bytes need: the room
+// the installer reserved for its writes was given back.
+bool NoRoomBeyond(const fs::path& file) {
+    struct stat info = {};
+    return stat(file.c_str(), &info) == 0 && info.st_blocks * 512 <= (info.st_size + 4095) / 4096 * 4096;
+}
+
 TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
     fs::path root = MakeTempDir("break");
     fs::path work = root / "WORK";
@@ -166,8 +173,33 @@ TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
     EXPECT_NE(r.out.find("^C"), std::string::npos);
     EXPECT_TRUE(fs::exists(work / "TEMPINST.MOX")) << "nothing is cleaned up";
     EXPECT_TRUE(fs::exists(root / "DEST" / "BIG.DAT")) << "what was written stays";
+    std::string written = ReadFile(root / "DEST" / "BIG.DAT");
+    EXPECT_EQ(ReadFile(root / "big").compare(0, written.size(), written), 0);
+    EXPECT_TRUE(NoRoomBeyond(root / "DEST" / "BIG.DAT"));
     EXPECT_FALSE(fs::exists(root / "DEST" / "DOCS")) << "the extraction stopped at the first entry";
     fs::remove_all(root);
+}
+
+// An ending signal from outside ends the installer by that signal, with what
+// it wrote on the disk and no room reserved beyond it.
+TEST(SignalDuringExtraction, EndsByItAndLeavesWhatWasWrittenAndNoRoom) {
+    for (int signal : {SIGTERM, SIGHUP}) {
+        fs::path root = MakeTempDir("signal");
+        fs::path work = root / "WORK";
+        fs::create_directories(work);
+        fs::path installer = PackBigFirstEntry(root);
+        RunResult r = RunInstaller({installer, work, "C:\\DEST{Enter}{Enter}", "", root, [&](int pid) {
+                                        if (!WritingBigEntry(root)) return false;
+                                        kill(pid, signal);
+                                        return true;
+                                    }});
+        EXPECT_EQ(r.exitCode, 128 + signal) << r.out << r.err;
+        std::string written = ReadFile(root / "DEST" / "BIG.DAT"), source = ReadFile(root / "big");
+        EXPECT_GT(written.size(), 0u) << signal;
+        EXPECT_TRUE(source.compare(0, written.size(), written) == 0) << signal;
+        EXPECT_TRUE(NoRoomBeyond(root / "DEST" / "BIG.DAT")) << signal;
+        fs::remove_all(root);
+    }
 }
 
 // A file size limit (RLIMIT_FSIZE) gives the short write of a full disk without

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/dos/dirs.h"
+#include "platform/linux/disk_cache.h"
 #include "platform/linux/host.h"
 #include "platform/linux/dos/resolve.h"
 #include "platform/linux/dos/outcome.h"
@@ -46,9 +47,11 @@ DosError Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
     HostPath target;
     DosError error = FindFile(name, target, flags);
     if (error) return error;
+    if (long flushed = CacheFlush()) return HostOutcome(flushed);
     bool executable = Executable(target);
     int handle = OpenEntry(target, flags, executable ? 0777 : 0666);
     if (handle < 0) return HostOutcome(handle);
+    if (flags & O_CREAT) CacheCreated(handle);
     if ((flags & O_CREAT) && executable && target.mode) MakeExecutable(handle, target.mode);
     file.handle = handle;
     file.position = 0;
@@ -61,17 +64,11 @@ DosError Open(DosFile& file, const Text& name, uint8_t recordSize, int flags) {
 // on by them; fewer only at the end of the file or when the disk is full. The
 // bytes moved, or a host error.
 long Transfer(DosFile& file, uint8_t* bytes, long count, bool writing) {
-    uint8_t* at = bytes;
-    while (count > 0) {
-        long n = HostTransferAt(file.handle, at, count, file.position, writing);
-        if (n < 0) return n;
-        if (n == 0) break;
-        at += n;
-        count -= n;
-        file.position += n;
-    }
+    long moved = CachedMove(file.handle, bytes, count, file.position, writing);
+    if (moved < 0) return moved;
+    file.position += moved;
     if (file.position > file.size) file.size = file.position;
-    return at - bytes;
+    return moved;
 }
 
 // Moves exactly count records; fewer is shortError. Not inlined: one copy
@@ -138,10 +135,11 @@ DosError FileEof(DosFile& file, bool& atEnd) {
 }
 
 DosError FileClose(DosFile& file) {
+    long flushed = CacheClose(file.handle);
     int result = HostClose(file.handle);
     file.handle = -1;
     // After EINTR the descriptor is gone all the same on Linux.
-    return HostOutcome(result == -EINTR ? 0 : result);
+    return HostOutcome(flushed ? flushed : result == -EINTR ? 0 : result);
 }
 
 DosError FileErase(const Text& name) {

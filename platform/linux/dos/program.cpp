@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "platform/linux/disk_cache.h"
 #include "platform/linux/host.h"
 #include "platform/messages.h"
 
@@ -37,6 +38,8 @@ void RunProgram(const Text& path, const Text& commandLine) {
     tail[length] = 0;
     char* arguments[] = {program.host, length ? tail : nullptr, nullptr};
     ActiveFrontEnd->suspend();
+    // The program finds the files as written; the child has nothing to flush.
+    FlushDiskCache();
     int child = HostFork();
     if (child == 0) {
         if (inFolder) HostChangeDir(folder.host);

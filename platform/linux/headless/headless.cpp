@@ -2,6 +2,7 @@
 #include <signal.h>
 
 #include "platform/linux/headless/keyscript.h"
+#include "platform/linux/disk_cache.h"
 #include "platform/linux/host.h"
 #include "platform/messages.h"
 #include "platform/pc/bios.h"
@@ -110,6 +111,13 @@ void End(uint8_t exitCode, const char* notice, int length) {
 // A Ctrl-C that the host reports is Ctrl-Break.
 void Interrupted(int) { BreakPressed(); }
 
+// The other ending signals end the program by that signal, once the disk
+// cache is written: the handler acts once, then the signal's own action.
+void EndBySignal(int signal) {
+    FlushDiskCache();
+    HostKill(HostProcessId(), signal);
+}
+
 bool Start() {
     script = HostSetting("MOX_KEYS");
     for (const char* at = script;;) {
@@ -133,6 +141,8 @@ bool Start() {
     }
     HostAction interrupt = {Interrupted, SA_RESTART, nullptr, 0};  // the file services do not retry
     HostSetAction(SIGINT, &interrupt, nullptr);
+    static const uint8_t ending[] = {SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
+    for (uint8_t signal : ending) HostCatch(signal, EndBySignal, 0, SA_RESETHAND | SA_NODEFER);
     PressBreaksDue();
     return true;
 }

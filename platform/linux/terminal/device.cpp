@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
+#include "platform/linux/disk_cache.h"
 #include "platform/linux/host.h"
 #include "platform/messages.h"
 #include "platform/linux/terminal/device.h"
@@ -97,7 +98,10 @@ void OnSignal(int signal) {
     if (signal != SIGWINCH && signal != SIGCONT) {
         // An ending signal gives the terminal back for good: a continue that
         // comes while it ends (after a stop) must not take it again.
-        if (signal != SIGTSTP) owned = 0;
+        if (signal != SIGTSTP) {
+            owned = 0;
+            FlushDiskCache();
+        }
         // The terminal back, then the default action: the end, or a stop.
         Restore();
         // The held signals are let through: this one acts at once, and one
