@@ -42,7 +42,7 @@ else()
     COMMAND ld -m elf_i386 --no-warn-rwx-segments --defsym=ProgramBytes=${DOS_STUB_BUDGET} -T ${DOS_LINKER_SCRIPT} --gc-sections -nostdlib -o ${DOS_STUB_ELF}
             $<TARGET_OBJECTS:mox-dos-objects>
     COMMAND objcopy -O binary ${DOS_STUB_ELF} ${DOS_STUB}
-    COMMAND ${CMAKE_COMMAND} -DSTUB=${DOS_STUB} -DBUDGET=${DOS_STUB_BUDGET} -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
+    COMMAND ${CMAKE_COMMAND} -DSTUB=${DOS_STUB} -DBUDGET=${DOS_STUB_BUDGET} -DNAME=dos -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
     DEPENDS mox-dos-objects $<TARGET_OBJECTS:mox-dos-objects> ${DOS_LINKER_SCRIPT} ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
     COMMAND_EXPAND_LISTS
     VERBATIM)

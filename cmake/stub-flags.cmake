@@ -40,8 +40,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Smallest code; GCC before 12 knows only -Os.
   stub_flag(-Oz -Os)
   # Data aligned as the ABI needs it, to 16 bytes at most, not to cache
-  # lines: the package block follows the stub's 176 bytes of headers.
-  list(APPEND STUB_COMPILE_OPTIONS -malign-data=abi)
+  # lines: the package block follows the stub's 176 bytes of headers. An x86
+  # flag: GCC for aarch64 aligns no more than the ABI asks at -Oz already.
+  stub_flag(-malign-data=abi)
   # The bytes each saves with GCC 12, alone against -Oz and the flags above.
   # 77: a function called once stays a function of its own; inlining the
   # long steps of the main sequence into it costs more in register moves.

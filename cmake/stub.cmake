@@ -11,6 +11,11 @@ if(NOT STUB_BUDGET MATCHES "^[0-9]+$")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/format/package_block.h)
 
+# The stub's name among mox-pack's targets.
+set(STUB_TARGET_NAME_x86_64 linux-x86-64)
+set(STUB_TARGET_NAME_aarch64 linux-arm64)
+set(STUB_TARGET_NAME ${STUB_TARGET_NAME_${CMAKE_SYSTEM_PROCESSOR}})
+
 include(cmake/stub-flags.cmake)
 
 # The stub's layout: its ELF header and two program headers, the package
@@ -38,24 +43,25 @@ set(STUB_LINK_OPTIONS
 
 # The start and memory functions must not be turned into calls of themselves
 # (LLVM leaves functions of those names alone by itself).
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/linux/start.cpp PROPERTIES COMPILE_OPTIONS
-  "${STUB_MEMORY_FUNCTION_OPTIONS}")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/linux/start.cpp ${TARGET_FOLDER}/copies.cpp
+  PROPERTIES COMPILE_OPTIONS "${STUB_MEMORY_FUNCTION_OPTIONS}")
 
 # Everything but the package block is optimised across files. The block
 # stays out of it: otherwise its values are folded into the code that reads
 # them, and the packer would patch one copy of the picture of two.
 add_library(mox-stub-block OBJECT format/package_data.cpp)
 add_dependencies(mox-stub-block default-picture)
-target_include_directories(mox-stub-block PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
+target_include_directories(mox-stub-block PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED} ${TARGET_FOLDER})
 target_compile_options(mox-stub-block PRIVATE ${STUB_COMPILE_OPTIONS} -g)
 
 # The program, at its link addresses: addr2line reads this one.
-set(STUB_CODE_SOURCES ${INSTALLER_SOURCES} installer/main.cpp platform/linux/start.cpp)
+set(STUB_CODE_SOURCES ${INSTALLER_SOURCES} installer/main.cpp platform/linux/start.cpp ${TARGET_FOLDER}/entry.cpp
+  ${TARGET_FOLDER}/copies.cpp)
 list(REMOVE_ITEM STUB_CODE_SOURCES ${CMAKE_SOURCE_DIR}/format/package_data.cpp)
 set(STUB_PROGRAM_SCRIPT ${CMAKE_SOURCE_DIR}/platform/linux/stub.ld)
 add_executable(mox-stub-unstripped ${STUB_CODE_SOURCES} $<TARGET_OBJECTS:mox-stub-block>)
 add_dependencies(mox-stub-unstripped default-picture)
-target_include_directories(mox-stub-unstripped PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
+target_include_directories(mox-stub-unstripped PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED} ${TARGET_FOLDER})
 # Debug information stays in the program, for addr2line.
 target_compile_options(mox-stub-unstripped PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} -g)
 target_link_options(mox-stub-unstripped PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} ${STUB_LINK_OPTIONS}
@@ -64,14 +70,6 @@ target_link_options(mox-stub-unstripped PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_L
 set_target_properties(mox-stub-unstripped PROPERTIES LINK_DEPENDS ${STUB_PROGRAM_SCRIPT})
 # Linked as C: the stub needs nothing of the C++ library.
 set_target_properties(mox-stub-unstripped PROPERTIES LINKER_LANGUAGE C)
-
-# Compresses the program and joins the stub; a build tool, built plainly.
-find_path(UCL_INCLUDE_DIR ucl/ucl.h REQUIRED)
-find_library(UCL_LIBRARY ucl REQUIRED)
-add_executable(pack-stub tools/pack_stub.cpp format/package_data.cpp)
-add_dependencies(pack-stub default-picture)
-target_include_directories(pack-stub PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED} ${UCL_INCLUDE_DIR})
-target_link_libraries(pack-stub PRIVATE ${UCL_LIBRARY})
 
 set(STUB_PACKED ${GENERATED}/stub_packed.inc)
 add_custom_command(
@@ -90,6 +88,8 @@ target_compile_options(mox-stub-inflater PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_
 target_link_options(mox-stub-inflater PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} ${STUB_LINK_OPTIONS}
   -Wl,-T,${STUB_INFLATER_SCRIPT} -Wl,--defsym=InflaterAt=${STUB_INFLATER_AT})
 set_target_properties(mox-stub-inflater PROPERTIES LINK_DEPENDS ${STUB_INFLATER_SCRIPT} LINKER_LANGUAGE C)
+# The compiler's own helpers: the cache maintenance after the inflation, on aarch64.
+target_link_libraries(mox-stub-inflater PRIVATE gcc)
 
 set(STUB ${CMAKE_BINARY_DIR}/stub/mox-stub)
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/stub)
@@ -100,7 +100,7 @@ add_custom_command(
   VERBATIM)
 # Every build says the stub's size and room, and fails while it is over.
 add_custom_target(mox-stub ALL
-  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -DSTRICT=1
+  COMMAND ${CMAKE_COMMAND} -DSTUB=${STUB} -DBUDGET=${STUB_BUDGET} -DNAME=${STUB_TARGET_NAME} -DSTRICT=1
           "-DCOMPILER=${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}" -P ${CMAKE_SOURCE_DIR}/cmake/stub-size.cmake
   DEPENDS ${STUB}
   VERBATIM)

@@ -41,8 +41,10 @@ Release CheckRelease(const Arguments& arguments) {
 const InstallerStub& TargetStub(const Arguments& arguments, const InstallerStubs& stubs) {
     auto target = arguments.options.find("target");
     if (target == arguments.options.end()) return stubs.front();
+    // linux is the name the x86-64 target had before there were two.
+    std::string name = target->second == "linux" ? "linux-x86-64" : target->second;
     for (const InstallerStub& stub : stubs)
-        if (stub.target == target->second) return stub;
+        if (stub.target == name) return stub;
     std::string names;
     for (size_t i = 0; i < stubs.size(); ++i)
         names += (i == 0 ? "neither " : i + 1 == stubs.size() ? " nor " : ", ") + stubs[i].target;

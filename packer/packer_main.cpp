@@ -15,7 +15,7 @@ struct CommandHelp {
 const CommandHelp Commands[] = {
     {"build",
      "usage: mox-pack build --output FILE --name NAME --date DD-MM-YY --time HH:MM\n"
-     "                      [--screen PICTURE [--rows N]] [--target linux|dos] ENTRY...\n"
+     "                      [--screen PICTURE [--rows N]] [--target TARGET] ENTRY...\n"
      "\n"
      "build    packs eight entries, in manifest order, into an installer:\n"
      "           NAME=SOURCE  a file entry, the bytes of the host file SOURCE\n"
@@ -26,9 +26,10 @@ const CommandHelp Commands[] = {
      "                   ANSi) of at most 16 MiB; the installer's lamps, labels, log\n"
      "                   markers, field and free regions are stamped onto it\n"
      "         --rows N  the first row of taller ANSI art to show (default 1)\n"
-     "         --target  dos makes a real DOS program, whose names must be 8.3 names\n"
-     "                   and no devices and whose MOX-INFO.EXE a DOS program; linux\n"
-     "                   (the default) the installer on its virtual DOS machine\n"},
+     "         --target  linux-x86-64 (or linux) and linux-arm64 make the installer on its\n"
+     "                   virtual DOS machine for x86-64 or arm64 Linux (the default:\n"
+     "                   this machine's); dos a real DOS program, whose names must be\n"
+     "                   8.3 names and no devices and whose MOX-INFO.EXE a DOS program\n"},
     {"list",
      "usage: mox-pack list FILE\n"
      "\n"

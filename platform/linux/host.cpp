@@ -16,7 +16,6 @@ void HostExit(int code) {
 int HostClose(int fd) { return int(HostCall(SYS_close, fd)); }
 long HostSeek(int fd, long offset, int whence) { return HostCall(SYS_lseek, fd, offset, whence); }
 int HostIoctl(int fd, unsigned long request, void* argument) { return int(HostCall(SYS_ioctl, fd, request, argument)); }
-int HostPoll(void* fds, long count, int timeoutMs) { return int(HostCall(SYS_poll, fds, count, timeoutMs)); }
 
 int HostOpenReal(const char* path, int flags, char* real) {
     int fd = HostOpen(path, O_PATH | O_CLOEXEC | flags);
@@ -33,9 +32,9 @@ int HostOpenReal(const char* path, int flags, char* real) {
     return length < 0 ? int(length) : -ENAMETOOLONG;
 }
 
-// Where a signal handler returns to: the kernel's return from it.
+// Where a signal handler returns to: the kernel's return from it, each
+// processor's own (platform/linux/<processor>/host.cpp).
 extern "C" void HostSignalReturn();
-asm(".text\nHostSignalReturn:\n\tmov $15, %eax\n\tsyscall\n");
 
 // The kernel's flag for an action that names its own return (not in the C
 // library's headers, which set it themselves).

@@ -14,36 +14,10 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 
-// One form for each count of arguments, so that a call sets only the
-// registers it uses. Each argument goes as its type is (a small one as an
-// int): the kernel reads only the low half of a register whose parameter is
-// an int, so a 32-bit value needs no widening, and the callers below give
-// every wider parameter a wide type.
-inline long HostCall(long number) {
-    asm volatile("syscall" : "+a"(number) : : "rcx", "r11", "memory");
-    return number;
-}
-template <typename A>
-long HostCall(long number, A a) {
-    asm volatile("syscall" : "+a"(number) : "D"(+a) : "rcx", "r11", "memory");
-    return number;
-}
-template <typename A, typename B>
-long HostCall(long number, A a, B b) {
-    asm volatile("syscall" : "+a"(number) : "D"(+a), "S"(+b) : "rcx", "r11", "memory");
-    return number;
-}
-template <typename A, typename B, typename C>
-long HostCall(long number, A a, B b, C c) {
-    asm volatile("syscall" : "+a"(number) : "D"(+a), "S"(+b), "d"(+c) : "rcx", "r11", "memory");
-    return number;
-}
-template <typename A, typename B, typename C, typename D>
-long HostCall(long number, A a, B b, C c, D d) {
-    register decltype(+d) fourth asm("r10") = d;
-    asm volatile("syscall" : "+a"(number) : "D"(+a), "S"(+b), "d"(+c), "r"(fourth) : "rcx", "r11", "memory");
-    return number;
-}
+// The system call instruction and the calls that this processor makes otherwise
+// (HostCall, HostFork, HostDuplicate), from the processor's own folder, which
+// the build puts on the include path.
+#include "host_calls.h"
 
 int HostOpen(const char* path, int flags, int mode = 0);
 long HostRead(int fd, void* buffer, long count);
@@ -99,15 +73,11 @@ int HostOpenReal(const char* path, int flags, char* real);
 // Fills buffer with struct linux_dirent64 records; 0 at the end.
 inline long HostReadDir(int fd, void* buffer, long size) { return HostCall(SYS_getdents64, fd, buffer, size); }
 int HostIoctl(int fd, unsigned long request, void* argument);
+// Waits for count struct pollfd, at most timeoutMs (-1: for ever).
 int HostPoll(void* fds, long count, int timeoutMs);
 inline int HostPipe(int fds[2], int flags) { return int(HostCall(SYS_pipe2, fds, flags)); }
-// to becomes a copy of from (from -1 fails and leaves to as it is).
-inline int HostDuplicate(int from, int to) { return int(HostCall(SYS_dup2, from, to)); }
 // A copy of fd on the lowest free number from lowest on, closed on execute.
 inline int HostDuplicateAbove(int fd, int lowest) { return int(HostCall(SYS_fcntl, fd, F_DUPFD_CLOEXEC, long(lowest))); }
-// The child continues with 0, as after fork; it may only change directory,
-// execute and exit, since a C library linked beside would not know of it.
-inline int HostFork() { return int(HostCall(SYS_fork)); }
 inline int HostExecute(const char* path, char* const* argv, char* const* envp) {
     return int(HostCall(SYS_execve, path, argv, envp));
 }

@@ -19,6 +19,7 @@
 #include "platform/dos/errors.h"
 #include "screen/layout.h"
 #include "support/report.h"
+#include "support/target.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ std::string ReportedLine(const std::string& out) {
     if (!std::regex_search(out, parts, std::regex("at ([0-9A-F]{4}):([0-9A-F]{4})\\.")))
         return "no report in: " + out;
     unsigned long location = std::stoul(parts[1], nullptr, 16) << 16 | std::stoul(parts[2], nullptr, 16);
-    std::string command = "addr2line -e " + std::string(MOX_BINARY_DIR) + "/mox-stub-unstripped 0x" +
+    std::string command = "addr2line -e " + CurrentTarget().program.string() + " 0x" +
                           [](unsigned long at) {
                               char hex[32];
                               std::snprintf(hex, sizeof hex, "%lx", at);

@@ -18,6 +18,7 @@
 #include "release_drive.h"
 #include "shared_runs.h"
 #include "support/report.h"
+#include "support/target.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST(Installer, AShortInstallerEndsWithReadPastEndAtAFixedLocation) {
     m.PackRelease();
     std::string bytes = ReadFile(m.installer);
     // Cut where the program ends: the whole program, and none of the archive.
-    WriteFile(m.installer, bytes.substr(0, fs::file_size(MOX_STUB)));
+    WriteFile(m.installer, bytes.substr(0, fs::file_size(CurrentTarget().stub)));
     chmod(m.installer.c_str(), 0755);
     RunResult first = m.Run("");
     RunResult second = m.Run("");

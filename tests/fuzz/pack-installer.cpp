@@ -31,7 +31,7 @@ std::vector<uint8_t> Stub(bool dos) {
 }
 
 const InstallerStubs& Stubs() {
-    static const InstallerStubs stubs{{"linux", Stub(false), ArchiveOffset, false},
+    static const InstallerStubs stubs{{"linux-x86-64", Stub(false), ArchiveOffset, false},
                                       {"dos", Stub(true), DosProgramSize, true}};
     return stubs;
 }

@@ -36,7 +36,7 @@ TEST_F(ListTest, ShowsReleaseEntriesAndMatchingLength) {
         "release  Café",
         "date     22-12-26",
         "time     10:56",
-        "program  linux",
+        "program  linux-x86-64",
         "  #  kind           start       size  name",
         "  1  file               0         10  README.TXT",
         "  2  file              10         20  ORBIT.DAT",

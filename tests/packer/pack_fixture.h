@@ -35,6 +35,18 @@ inline std::vector<uint8_t> SyntheticStub() {
     return stub;
 }
 
+// The arm64 Linux stub of the same kind, its block elsewhere.
+constexpr size_t Arm64StubBlockOffset = 2002;
+
+inline std::vector<uint8_t> SyntheticArm64Stub() {
+    std::vector<uint8_t> stub;
+    for (size_t i = 0; i < Arm64StubBlockOffset; ++i) stub.push_back(uint8_t(i * 11 + 1));
+    const auto* block = reinterpret_cast<const uint8_t*>(&PackageData);
+    stub.insert(stub.end(), block, block + sizeof PackageData);
+    for (int i = 0; i < 77; ++i) stub.push_back(uint8_t(0xD6 ^ i));
+    return stub;
+}
+
 // A real-DOS stub of the same kind: an MZ header, program bytes, the block.
 constexpr size_t DosStubBlockOffset = 600;
 
@@ -52,14 +64,21 @@ struct PackRun {
     std::string out, err;
 };
 
-// The carried stubs of the tests: the synthetic ones, or stub for the Linux target.
-inline InstallerStubs TestStubs(const std::vector<uint8_t>& stub = SyntheticStub()) {
-    return {{"linux", stub, ArchiveOffset, false}, {"dos", SyntheticDosStub(), DosProgramSize, true}};
+// The carried stubs of the tests: the synthetic ones, or stub for the x86-64
+// Linux target, the first row, the default, ownTarget's: the Linux target of
+// the machine that mox-pack was built for.
+inline InstallerStubs TestStubs(const std::vector<uint8_t>& stub = SyntheticStub(),
+                                const std::string& ownTarget = "linux-x86-64") {
+    InstallerStub x86_64{"linux-x86-64", stub, ArchiveOffset, false};
+    InstallerStub arm64{"linux-arm64", SyntheticArm64Stub(), ArchiveOffset, false};
+    InstallerStub dos{"dos", SyntheticDosStub(), DosProgramSize, true};
+    return ownTarget == arm64.target ? InstallerStubs{arm64, x86_64, dos} : InstallerStubs{x86_64, arm64, dos};
 }
 
-inline PackRun Pack(const std::vector<std::string>& args, const std::vector<uint8_t>& stub = SyntheticStub()) {
+inline PackRun Pack(const std::vector<std::string>& args, const std::vector<uint8_t>& stub = SyntheticStub(),
+                    const std::string& ownTarget = "linux-x86-64") {
     std::ostringstream out, err;
-    int code = PackerMain(args, TestStubs(stub), out, err);
+    int code = PackerMain(args, TestStubs(stub, ownTarget), out, err);
     return {code, out.str(), err.str()};
 }
 

@@ -50,7 +50,7 @@ TEST_F(ReadBackTest, ADecoyBlockIsNotWhatIsShownAndIsNotExtracted) {
     PackRun list = Pack({"list", installer});
     EXPECT_NE(list.out.find("  1  file               0         10  ..\\..\\..\\..\\PWNED.TXT\n"), std::string::npos)
         << list.out;
-    EXPECT_NE(list.out.find("program  linux\n"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("program  linux-x86-64\n"), std::string::npos) << list.out;
     EXPECT_NE(list.err.find("warning: the release record is not laid out as build writes it"), std::string::npos)
         << list.err;
     EXPECT_NE(list.err.find("warning: entry 1 \"..\\..\\..\\..\\PWNED.TXT\": the name has a '..' component"),
@@ -71,8 +71,9 @@ TEST_F(ReadBackTest, AProgramThatIsNoneOfTheStubsIsNamedAndExtractedOnlyWhenAske
     bytes[5] ^= 0xFF;
     std::string installer = File("OTHER.EXE", bytes);
     const std::string unknown = installer +
-                                ": its program is none of the installer stubs this mox-pack carries (linux, dos); the "
-                                "block shown was found by its shape, and that program may read another";
+                                ": its program is none of the installer stubs this mox-pack carries (linux-x86-64, "
+                                "linux-arm64, dos); the block shown was found by its shape, and that program may "
+                                "read another";
 
     PackRun list = Pack({"list", installer});
     EXPECT_EQ(list.code, 0);

@@ -2,6 +2,7 @@
 
 #include "art/reserved_cells.h"
 #include "platform/pc/console.h"
+#include "support/target.h"
 
 RunResult RunInstaller(const InstallerRun& run) {
     TempFolder shots("snapshots");
@@ -16,7 +17,9 @@ RunResult RunInstaller(const InstallerRun& run) {
     options.watch = run.watch;
     options.fileSizeLimit = run.fileSizeLimit;
     options.deadlineSeconds = 60;
-    ChildResult child = RunProgram({run.installer.string()}, options);
+    std::vector<std::string> argv = CurrentTarget().runner;
+    argv.push_back(run.installer.string());
+    ChildResult child = RunProgram(argv, options);
     RunResult result;
     result.exitCode = child.exitCode;
     result.out = child.out;

@@ -4,15 +4,14 @@
 
 #include "support/child.h"
 #include "support/files.h"
+#include "support/target.h"
 
 void Pack(const fs::path& output, const std::vector<std::string>& entries, const std::string& name,
           const std::string& screen, const std::string& target) {
     std::vector<std::string> argv = {MOX_PACK, "build", "--output", output.string(), "--name", name,
                                      "--date", "22-12-26", "--time", "10:56"};
-    if (!target.empty()) {
-        argv.push_back("--target");
-        argv.push_back(target);
-    }
+    argv.push_back("--target");
+    argv.push_back(target.empty() ? CurrentTarget().name : target);
     if (!screen.empty()) {
         argv.push_back("--screen");
         argv.push_back(screen);

@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 // Packs entries (mox-pack build's ENTRY arguments) into output, dated
 // 22-12-26 10:56; throws with mox-pack's complaint when it refuses. target is
-// mox-pack's --target, empty for its default.
+// mox-pack's --target, empty for the target of the tests (support/target.h).
 void Pack(const fs::path& output, const std::vector<std::string>& entries, const std::string& name = "TESTREL",
           const std::string& screen = "", const std::string& target = "");
 

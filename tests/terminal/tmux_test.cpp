@@ -122,18 +122,19 @@ class TmuxServer {
 // One tmux server with one window, running the installer in a folder of its
 // own from a shell that records the terminal's modes before and after it and
 // then prints its exit status. launcher: a command that runs the installer
-// in the same process (prlimit with its limits), and a space.
+// in the same process (prlimit with its limits), and a space; installer: the
+// command that runs it.
 class Session : public TmuxServer {
   public:
     // drives: a MOX_DRIVES setting, with FOLDER standing for the folder;
     // settings: more of the window's environment, NAME=VALUE.
     Session(int columns, int rows, const std::string& drives = "", const std::vector<std::string>& settings = {},
-            const std::string& launcher = "")
+            const std::string& launcher = "", const std::string& installer = MOX_SAMPLE_INSTALLER)
         : TmuxServer("terminal") {
         std::string setting = std::regex_replace(drives, std::regex("FOLDER"), folder.string());
         std::string command = "cd '" + folder.string() + "' && stty -g > stty-before; sh -c 'echo $$ > pid; exec " +
                               (drives.empty() ? "" : "env MOX_DRIVES=" + setting + " ") +
-                              launcher + std::string(MOX_SAMPLE_INSTALLER) +
+                              launcher + installer +
                               "'; echo \"EXIT=$?\"; stty -g > stty-after; sleep 600";
         started = Clock::now();
         std::vector<std::string> arguments = {"new-session", "-d", "-x", std::to_string(columns), "-y",
@@ -272,9 +273,8 @@ TEST_F(TerminalSession, WaitingForAKeySleeps) {
     EXPECT_LT(used / elapsed, 0.05) << used << " s of CPU in " << elapsed << " s";
 }
 
-TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
-    Session session(100, 30);
-    ReachPrompt(session);
+// A whole install at the terminal, from the prompt to the terminal given back.
+void ExpectInstallGivesTheTerminalBack(const Session& session) {
     // Relative to the start folder, so that it fits the field wherever the
     // temporary folder lies.
     std::string typed = ".\\dest";
@@ -327,6 +327,21 @@ TEST_F(TerminalSession, ARunTimeReportGivesTheTerminalBack) {
     EXPECT_EQ(session.ExitStatus(), 150) << session.Text();
     EXPECT_NE(session.Text().find("Runtime error 150 at "), std::string::npos) << session.Text();
     session.ExpectTerminalGivenBack();
+}
+
+TEST_F(TerminalSession, InstallsAndGivesTheTerminalBack) {
+    Session session(100, 30);
+    ReachPrompt(session);
+    ExpectInstallGivesTheTerminalBack(session);
+}
+
+// The other processor's installer (arm64 on x86-64) under its emulator: its
+// own waits for input, console output and child process at a real terminal.
+TEST_F(TerminalSession, TheOtherProcessorsInstallerInstallsAndGivesTheTerminalBack) {
+    if (std::string(MOX_OTHER_EMULATOR).empty()) GTEST_SKIP() << "no emulator for " MOX_OTHER_TARGET;
+    Session session(100, 30, "", {}, "", MOX_OTHER_EMULATOR " " MOX_OTHER_SAMPLE_INSTALLER);
+    ReachPrompt(session);
+    ExpectInstallGivesTheTerminalBack(session);
 }
 
 struct Ending {

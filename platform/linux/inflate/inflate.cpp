@@ -11,5 +11,8 @@
 extern "C" __attribute__((used)) unsigned long InflateProgram() {
     long inflated = DecodeNrv2b(PackedProgram, sizeof PackedProgram, reinterpret_cast<uint8_t*>(ProgramAt),
                                 ProgramBytes);
+    // Code written as data runs only once the caches agree on it: nothing to
+    // do on x86-64; on aarch64 the compiler's helper cleans and invalidates them.
+    __builtin___clear_cache(reinterpret_cast<char*>(ProgramAt), reinterpret_cast<char*>(ProgramAt + ProgramBytes));
     return inflated == long(ProgramBytes) ? ProgramEntry : 0;
 }
