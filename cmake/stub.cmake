@@ -82,7 +82,8 @@ add_custom_command(
 # the compressed program in its constants.
 set(STUB_INFLATER_SCRIPT ${CMAKE_SOURCE_DIR}/platform/linux/inflate/inflater.ld)
 add_executable(mox-stub-inflater platform/linux/inflate/inflate.cpp platform/linux/inflate/nrv2b.cpp
-  platform/linux/inflate/start_${CMAKE_SYSTEM_PROCESSOR}.cpp ${STUB_PACKED})
+  platform/linux/inflate/start_${CMAKE_SYSTEM_PROCESSOR}.cpp platform/linux/inflate/calls_${CMAKE_SYSTEM_PROCESSOR}.cpp
+  ${STUB_PACKED})
 target_include_directories(mox-stub-inflater PRIVATE ${CMAKE_SOURCE_DIR} ${GENERATED})
 target_compile_options(mox-stub-inflater PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} -g)
 target_link_options(mox-stub-inflater PRIVATE ${STUB_COMPILE_OPTIONS} ${STUB_LTO_OPTIONS} ${STUB_LINK_OPTIONS}

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "format/package_block.h"
+#include "platform/linux/inflate/calls.h"
 
 namespace {
 
@@ -123,9 +124,15 @@ std::string Hex(uint64_t value) {
 void CompressProgram(const std::string& programPath, const std::string& includePath) {
     Image program = Load(programPath);
     CheckProgram(program, programPath);
-    const uint8_t* code = program.bytes.data() + ArchiveOffset;
-    size_t codeSize = program.bytes.size() - ArchiveOffset;
-    std::vector<uint8_t> packed = Compress(code, codeSize);
+    std::vector<uint8_t> code(program.bytes.begin() + ArchiveOffset, program.bytes.end());
+    size_t codeSize = code.size();
+    if (program.machine == EM_X86_64)
+        ConvertCallsX86_64(code.data(), codeSize, true);
+    else if (program.machine == EM_AARCH64)
+        ConvertCallsAarch64(code.data(), codeSize, true);
+    else
+        Fail(programPath + ": a program for a processor the inflater does not know");
+    std::vector<uint8_t> packed = Compress(code.data(), codeSize);
     std::string text = "// Made by pack-stub from " + programPath + ".\n";
     text += "constexpr unsigned long ProgramEntry = " + Hex(program.entry) + ";\n";
     text += "constexpr unsigned long ProgramAt = " + Hex(program.base + ArchiveOffset) + ";\n";

@@ -1,3 +1,8 @@
-// The entry on aarch64, the one part of the inflater for each processor: the
-// program is started with the stack that the kernel gave, untouched.
+// What the inflater does in its own way on aarch64: the entry, which starts
+// the program with the stack that the kernel gave, untouched, and the form of
+// a call.
+#include "platform/linux/inflate/calls.h"
+
 asm(".text\n.globl _start\n_start:\n\tbl InflateProgram\n\tbr x0\n");
+
+void RestoreCalls(uint8_t* code, unsigned long size) { ConvertCallsAarch64(code, size, false); }
