@@ -79,7 +79,10 @@ TEST(Installer, UsedUpKeysNameMoxKeysAndTheScreenTheyRanOutAt) {
     options.dir = m.work;
     options.newSession = true;
     fs::remove_all(m.root / "DEST");
-    ChildResult unrecorded = RunProgram({m.installer.string()}, options);
+    // Through the target's runner, as every run of an installer goes.
+    std::vector<std::string> argv = CurrentTarget().runner;
+    argv.push_back(m.installer.string());
+    ChildResult unrecorded = RunProgram(argv, options);
     EXPECT_EQ(unrecorded.exitCode, 254);
     EXPECT_EQ(unrecorded.err, line);
 }
