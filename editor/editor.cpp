@@ -21,7 +21,7 @@ void PlaceAt(int cell) { ConsoleMoveCursor(cell % ScreenColumns + 1, cell / Scre
 }  // namespace
 
 uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, Colour fillColour, Colour textColour,
-                  Colour backgroundColour, char fillChar, TerminatorKeys terminators, DisplayMode displayMode,
+                  Colour backgroundColour, char fillChar, const TerminatorKeys& terminators, DisplayMode displayMode,
                   Text& text) {
     SetCursorShape(CursorUnderline);
     bool insertMode = true;

@@ -18,5 +18,5 @@ enum DisplayMode : uint8_t { DisplayMasked = 0, DisplayTyped = 1 };
 // Edits text in the field of width cells at column,row and returns the key
 // code that ended editing.
 uint8_t EditField(uint8_t column, uint8_t row, uint8_t width, Colour fillColour, Colour textColour,
-                  Colour backgroundColour, char fillChar, TerminatorKeys terminators, DisplayMode displayMode,
+                  Colour backgroundColour, char fillChar, const TerminatorKeys& terminators, DisplayMode displayMode,
                   Text& text);

@@ -24,6 +24,15 @@ Text DestinationPath;
 
 namespace {
 
+// The keys that end the destination field; a constant, so that the field is
+// handed the set where it lies.
+constexpr TerminatorKeys EnterOrEsc = [] {
+    TerminatorKeys keys = {};
+    keys.bits[KeyEnter / 8] |= 1 << (KeyEnter % 8);
+    keys.bits[KeyEsc / 8] |= 1 << (KeyEsc % 8);
+    return keys;
+}();
+
 void WriteMessage(const char* message) {
     static Text text;
     Assign(text, message, int(strlen(message)));
@@ -74,13 +83,10 @@ void RunInstaller() {
     SetLamp(LampUserInputColumn, LampUserInputRow, LampActive, Black);
     WritePrompt("destination");
 
-    TerminatorKeys enterOrEsc = {};
-    enterOrEsc.bits[KeyEnter / 8] |= 1 << (KeyEnter % 8);
-    enterOrEsc.bits[KeyEsc / 8] |= 1 << (KeyEsc % 8);
     for (;;) {
         SetCursorShape(CursorUnderline);
         uint8_t key = EditField(FieldColumn, FieldRow, FieldWidth, FieldFillColour, FieldTextColour, FieldBackground,
-                                FieldFill, enterOrEsc, DisplayTyped, DestinationPath);
+                                FieldFill, EnterOrEsc, DisplayTyped, DestinationPath);
         if (key == KeyEsc) Abort();
         SetCursorShape(CursorHidden);
         ExpandPath(DestinationPath, DestinationPath);

@@ -52,7 +52,7 @@ void SetWorkLamps(Colour colour) {
 
 }  // namespace
 
-void ExtractPackage(Text destination) {
+void ExtractPackage(const Text& destination) {
     SetWorkLamps(LampActive);
     StartProgress();
     static Text tempName;
@@ -63,14 +63,15 @@ void ExtractPackage(Text destination) {
     GetCurrentDir(startDirectory);
     Check(ChangeDir(destination));
     ClearLogRows();
+    // Raised once: each entry is logged and its directory entered from it.
+    const Text upper = UpperText(destination);
     for (int n = 1; n <= ManifestEntries; ++n) {
         const ManifestEntry& entry = PackageData.manifest[n - 1];
-        destination = UpperText(destination);
-        LogEntry(destination, entry);
+        LogEntry(upper, entry);
         Text name;
         Assign(name, entry.name);
         if (entry.kind == EntryDirectory)
-            ExtractDirectory(destination, name);
+            ExtractDirectory(upper, name);
         else
             ExtractFile(archive, name, entry.size);
         AdvanceProgress(n);

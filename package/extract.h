@@ -5,4 +5,4 @@
 // Extracts the eight manifest entries below destination (a full path without
 // a trailing backslash), erases TempArchive and waits for a key. Returns with
 // the current drive and directory as they were at the call.
-void ExtractPackage(Text destination);
+void ExtractPackage(const Text& destination);

@@ -17,7 +17,7 @@ void WriteLine(uint8_t row, const char* label, const ShortText<N>& value) {
 
 }  // namespace
 
-Text RestoreReleaseName(const ReleaseInfo& release) {
+const Text& RestoreReleaseName(const ReleaseInfo& release) {
     static Text name;
     int length = Length(release.name);
     for (int i = 0; i < length; ++i) name.chars[i] = char(release.name.chars[i] - NameOffset);
@@ -30,7 +30,7 @@ Text RestoreReleaseName(const ReleaseInfo& release) {
 
 void ShowReleaseBanner() {
     const ReleaseInfo& release = PackageData.release;
-    Text name = RestoreReleaseName(release);
+    const Text& name = RestoreReleaseName(release);
     SetLamp(LampValidationColumn, LampValidationRow, LampActive, Black);
     SetColours(LightGrey, Black);
     WriteLine(BannerRow, "releaser: ", name);

@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 // The release name as stored, each character lowered by NameOffset, without
-// the trailing code-0 characters that pad a short name.
-Text RestoreReleaseName(const ReleaseInfo& release);
+// the trailing code-0 characters that pad a short name; it stays as it is
+// until the next call.
+const Text& RestoreReleaseName(const ReleaseInfo& release);
 void ShowReleaseBanner();

@@ -17,11 +17,13 @@ int HostClose(int fd) { return int(HostCall(SYS_close, fd)); }
 long HostSeek(int fd, long offset, int whence) { return HostCall(SYS_lseek, fd, offset, whence); }
 int HostIoctl(int fd, unsigned long request, void* argument) { return int(HostCall(SYS_ioctl, fd, request, argument)); }
 
+void HostDescriptorName(char* name, int fd) { *PutNumber(PutText(name, "/proc/self/fd/"), unsigned(fd), 1, 10) = 0; }
+
 int HostOpenReal(const char* path, int flags, char* real) {
     int fd = HostOpen(path, O_PATH | O_CLOEXEC | flags);
     if (fd < 0) return fd;
     char link[32];
-    *PutNumber(PutText(link, "/proc/self/fd/"), unsigned(fd), 1, 10) = 0;
+    HostDescriptorName(link, fd);
     long length = HostReadLink(AT_FDCWD, link, real, PATH_MAX);
     // A name that fills the buffer may have been cut.
     if (length >= 0 && length < PATH_MAX) {

@@ -65,6 +65,9 @@ inline int HostLock(int fd, int how) { return int(HostCall(SYS_flock, fd, how));
 inline long HostReadLink(int folder, const char* path, char* buffer, long size) {
     return HostCall(SYS_readlinkat, folder, path, buffer, size);
 }
+// The name of descriptor fd under /proc/self/fd (room: 32 characters), by
+// which the kernel gives the name of the file it opens or opens it anew.
+void HostDescriptorName(char* name, int fd);
 // Opens an existing path with O_PATH and flags, close-on-exec, and puts its
 // canonical form (no link, no "." or "..") in real, PATH_MAX bytes, as the
 // kernel names what the descriptor opens. The descriptor, or minus the error

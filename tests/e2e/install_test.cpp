@@ -79,6 +79,7 @@ TEST(Installer, UsedUpKeysNameMoxKeysAndTheScreenTheyRanOutAt) {
     options.dir = m.work;
     options.newSession = true;
     fs::remove_all(m.root / "DEST");
+    // Through the target's runner, as every run of an installer goes.
     std::vector<std::string> argv = CurrentTarget().runner;
     argv.push_back(m.installer.string());
     ChildResult unrecorded = RunProgram(argv, options);

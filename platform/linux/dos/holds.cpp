@@ -5,7 +5,6 @@
 
 #include "platform/linux/dos/outcome.h"
 #include "platform/linux/host.h"
-#include "platform/messages.h"
 
 namespace {
 
@@ -26,7 +25,7 @@ DosError Hold(int file, bool created) {
         // A hold of its own, opened for reading only: a file open for writing
         // could not be run as a program.
         char self[32];
-        *PutNumber(PutText(self, "/proc/self/fd/"), file, 1, 10) = 0;
+        HostDescriptorName(self, file);
         keeper = HostOpen(self, O_RDONLY | O_CLOEXEC);
         if (keeper < 0) return HostOutcome(keeper);
     }
