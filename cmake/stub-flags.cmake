@@ -121,19 +121,6 @@ elseif(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(STUB_LTO_OPTIONS -flto)
   # Optimised across files by lld, which links LLVM's bitcode itself.
   set(STUB_FAMILY_LINK_OPTIONS -fuse-ld=lld)
-  # The code is made when lld links it, so these are told to lld. 79:
-  # nothing is inlined but what costs no more than the call. 28: loops keep
-  # their indexes, not pointers for each array they walk, which take
-  # registers that the calls in them then save. 132: nothing is hoisted out
-  # of a loop to live in a register across the calls in it.
-  foreach(flag -Wl,-mllvm,-inline-threshold=0 -Wl,-mllvm,-disable-lsr
-          -Wl,-mllvm,-disable-machine-licm)
-    string(MAKE_C_IDENTIFIER "stub_link${flag}" probe)
-    check_linker_flag(CXX "-fuse-ld=lld;${flag}" ${probe})
-    if(${probe})
-      list(APPEND STUB_FAMILY_LINK_OPTIONS ${flag})
-    endif()
-  endforeach()
 else()
   message(FATAL_ERROR "the installer stub has no flags for ${CMAKE_CXX_COMPILER_ID} compilers (${CMAKE_CXX_COMPILER}): use GCC or Clang")
 endif()

@@ -205,25 +205,44 @@ INSTANTIATE_TEST_SUITE_P(Stages, SecondInstaller,
 // first has begun to well into its unpacking. They never both end 0, and one
 // that does has installed its own release, byte for byte.
 TEST(SecondInstaller, RacingFromTheSameFolderNeverBothSucceedNorMixTheirBytes) {
+    int startedWhileHeld = 0;
     for (int startSlice : {0, 1, 2, 5, 10, 20, 50, 100}) {
         SCOPED_TRACE("second started after " + std::to_string(startSlice) + " slices");
         TwoReleases r;
         fs::path second = r.root / "WORKA/SECOND.EXE";
         fs::rename(r.b, second);
+        fs::path temp = r.root / "WORKA/TEMPINST.MOX";
         RunResult b;
         std::thread racer;
-        RunResult a = r.Run(r.a, "C:\\DESTA", Crawl([&](int, int slice) {
-            if (slice == startSlice) racer = std::thread([&] { b = r.Run(second, "C:\\DESTB"); });
+        // Whether the first held the temporary archive when the second
+        // started, and still when it ended: the second's whole run then met it.
+        bool heldAtStart = false, heldAtEnd = false;
+        RunResult a = r.Run(r.a, "C:\\DESTA", Crawl([&](int pid, int slice) {
+            if (slice == startSlice) {
+                heldAtStart = HoldsALockOn(pid, temp);
+                racer = std::thread([&, pid] {
+                    b = r.Run(second, "C:\\DESTB");
+                    heldAtEnd = HoldsALockOn(pid, temp);
+                });
+            }
             return false;
         }));
         if (racer.joinable()) racer.join();
-        EXPECT_FALSE(a.exitCode == 0 && b.exitCode == 0) << "both ended 0";
+        // A second that ran while the first held the file ends before
+        // changing it; one started before or ended after may win, as two
+        // installs one after the other both do. One that ends 0 has
+        // installed its own bytes.
+        if (heldAtStart && heldAtEnd) {
+            ++startedWhileHeld;
+            EXPECT_FALSE(a.exitCode == 0 && b.exitCode == 0) << "both ended 0";
+        }
         EXPECT_TRUE(a.exitCode == 0 || b.exitCode == 0) << a.out << b.out;
         if (a.exitCode == 0) TwoReleases::ExpectInstalled(r.root / "DESTA", r.bytesA);
         if (b.exitCode == 0) TwoReleases::ExpectInstalled(r.root / "DESTB", r.bytesB);
         for (const RunResult* run : {&a, &b})
             if (run->exitCode != 0) EXPECT_EQ(run->out.substr(0, 18), "Runtime error 005 ") << run->out << run->err;
     }
+    EXPECT_GT(startedWhileHeld, 0) << "no timing ran the second while the first held the file";
 }
 
 // A TEMPINST.MOX that an installer killed while holding it left behind has
