@@ -202,8 +202,9 @@ INSTANTIATE_TEST_SUITE_P(Stages, SecondInstaller,
 
 // Two installers racing from one folder: the first crawls, and the second
 // starts at full speed after several numbers of its slices, from before the
-// first has begun to well into its unpacking. They never both end 0, and one
-// that does has installed its own release, byte for byte.
+// first has begun to well into its unpacking. They never both end 0 when the
+// second runs while the first holds the temporary archive, and one that ends
+// 0 has installed its own release, byte for byte.
 TEST(SecondInstaller, RacingFromTheSameFolderNeverBothSucceedNorMixTheirBytes) {
     int startedWhileHeld = 0;
     for (int startSlice : {0, 1, 2, 5, 10, 20, 50, 100}) {
@@ -216,9 +217,10 @@ TEST(SecondInstaller, RacingFromTheSameFolderNeverBothSucceedNorMixTheirBytes) {
         std::thread racer;
         // Whether the first held the temporary archive when the second
         // started, and still when it ended: the second's whole run then met it.
-        bool heldAtStart = false, heldAtEnd = false;
+        bool heldAtStart = false, heldAtEnd = false, started = false;
         RunResult a = r.Run(r.a, "C:\\DESTA", Crawl([&](int pid, int slice) {
             if (slice == startSlice) {
+                started = true;
                 heldAtStart = HoldsALockOn(pid, temp);
                 racer = std::thread([&, pid] {
                     b = r.Run(second, "C:\\DESTB");
@@ -228,6 +230,8 @@ TEST(SecondInstaller, RacingFromTheSameFolderNeverBothSucceedNorMixTheirBytes) {
             return false;
         }));
         if (racer.joinable()) racer.join();
+        // The first may end before the slice that would start the second.
+        if (!started) b = r.Run(second, "C:\\DESTB");
         // A second that ran while the first held the file ends before
         // changing it; one started before or ended after may win, as two
         // installs one after the other both do. One that ends 0 has
