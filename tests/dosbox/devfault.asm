@@ -171,29 +171,7 @@ HexByte:
         stc
         ret
 
-; Copies the next blank-separated word of the tail at SI to DI, zero-ended;
-; DI is left at the zero.
-TakeWord:
-        lodsb
-        cmp     al, ' '
-        je      TakeWord
-        cmp     al, 9
-        je      TakeWord
-.copy:
-        cmp     al, 13
-        je      .end
-        cmp     al, ' '
-        je      .end
-        cmp     al, 9
-        je      .end
-        mov     [di], al
-        inc     di
-        lodsb
-        jmp     .copy
-.end:
-        dec     si
-        mov     byte [di], 0
-        ret
+%include "take_word.inc"
 
 usage:
         mov     dx, usageText

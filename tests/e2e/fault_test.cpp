@@ -163,16 +163,21 @@ bool NoRoomBeyond(const fs::path& file) {
            info.st_blocks * 512 <= (info.st_size + 4095) / 4096 * 4096 + FileSystemBlocks;
 }
 
+// An install from root/WORK into DEST that gets signal once it writes BIG.DAT.
+RunResult SignalledWhileWritingTheBigEntry(const fs::path& root, int signal) {
+    fs::create_directories(root / "WORK");
+    fs::path installer = PackBigFirstEntry(root);
+    return RunInstaller({installer, root / "WORK", "C:\\DEST{Enter}{Enter}", "", root, [&](int pid) {
+                             if (!WritingBigEntry(root)) return false;
+                             kill(pid, signal);
+                             return true;
+                         }});
+}
+
 TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
     fs::path root = MakeTempDir("break");
     fs::path work = root / "WORK";
-    fs::create_directories(work);
-    fs::path installer = PackBigFirstEntry(root);
-    RunResult r = RunInstaller({installer, work, "C:\\DEST{Enter}{Enter}", "", root, [&](int pid) {
-                                    if (!WritingBigEntry(root)) return false;
-                                    kill(pid, SIGINT);
-                                    return true;
-                                }});
+    RunResult r = SignalledWhileWritingTheBigEntry(root, SIGINT);
     EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
     EXPECT_NE(r.out.find("^C"), std::string::npos);
     EXPECT_TRUE(fs::exists(work / "TEMPINST.MOX")) << "nothing is cleaned up";
@@ -189,14 +194,7 @@ TEST(BreakDuringExtraction, EndsWith255AndKeepsWhatWasWritten) {
 TEST(SignalDuringExtraction, EndsByItAndLeavesWhatWasWrittenAndNoRoom) {
     for (int signal : {SIGTERM, SIGHUP}) {
         fs::path root = MakeTempDir("signal");
-        fs::path work = root / "WORK";
-        fs::create_directories(work);
-        fs::path installer = PackBigFirstEntry(root);
-        RunResult r = RunInstaller({installer, work, "C:\\DEST{Enter}{Enter}", "", root, [&](int pid) {
-                                        if (!WritingBigEntry(root)) return false;
-                                        kill(pid, signal);
-                                        return true;
-                                    }});
+        RunResult r = SignalledWhileWritingTheBigEntry(root, signal);
         EXPECT_EQ(r.exitCode, 128 + signal) << r.out << r.err;
         std::string written = ReadFile(root / "DEST" / "BIG.DAT"), source = ReadFile(root / "big");
         EXPECT_GT(written.size(), 0u) << signal;
